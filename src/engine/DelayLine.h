@@ -1,0 +1,56 @@
+// Power-of-two ring buffer with linear-interpolated reads. It remembers how
+// many slots have been written since it was last cleared, so clearing costs
+// what was written, not the size of the line.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/ZeroedBuffer.h"
+
+namespace vok {
+
+struct DelayLine {
+    ZeroedBuffer buffer;
+    int32_t mask = 0;
+    int32_t writeIndex = 0;
+    // Slots [0, dirty) may hold non-zero samples; writes since the last clear
+    // start at slot 0, so this is the count written, capped at the size.
+    int32_t dirty = 0;
+
+    void allocate(int32_t size) {
+        buffer.allocate(static_cast<size_t>(size));
+        mask = size - 1;
+        writeIndex = 0;
+        dirty = 0;
+    }
+
+    void clear() {
+        buffer.clear(0, static_cast<size_t>(dirty));
+        dirty = 0;
+        writeIndex = 0;
+    }
+
+    float read(float delay) const {
+        const float p = static_cast<float>(writeIndex) - delay;
+        const float base = std::floor(p);
+        const int32_t i = static_cast<int32_t>(base);
+        const float f = p - base;
+        const float s0 = buffer[static_cast<uint32_t>(i & mask)];
+        const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
+        return s0 + (s1 - s0) * f;
+    }
+
+    void write(float x) {
+        buffer[static_cast<uint32_t>(writeIndex)] = x;
+        writeIndex = (writeIndex + 1) & mask;
+    }
+
+    // Called once per processing call with the number of frames written.
+    void noteWritten(int32_t frames) {
+        const int32_t size = mask + 1;
+        dirty = (dirty > size - frames) ? size : dirty + frames;
+    }
+};
+
+}  // namespace vok

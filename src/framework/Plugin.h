@@ -1,0 +1,87 @@
+// The framework's abstract effect: descriptor, parameter store, programs,
+// preparation bookkeeping, state chunk buffer and the MIDI queue, plus the
+// virtual operations a concrete effect supplies. The host boundary drives an
+// instance only through this class.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/MidiEventRecord.h"
+#include "framework/Parameter.h"
+#include "framework/PluginDescriptor.h"
+#include "framework/ProcessContext.h"
+#include "framework/Program.h"
+
+struct AEffect;
+
+namespace vok {
+
+using HostCallback = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                  void* ptr, float opt);
+
+class Plugin {
+public:
+    explicit Plugin(const PluginDescriptor& descriptor);
+    virtual ~Plugin();
+
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    // Virtual operations, in slot order after the destructor.
+    virtual void prepare(double sampleRate, int32_t maxBlockSize);
+    virtual void reset();
+    virtual void process(const ProcessContext& context) = 0;
+    virtual void parameterChanged(int32_t index, float plainValue);
+    virtual void writeExtraState(std::vector<uint8_t>& bytes);
+    virtual void readExtraState(const uint8_t* data, uint32_t size);
+    virtual bool formatParameterDisplay(int32_t index, std::string& text, float plainValue);
+
+    // Parameter store.
+    int32_t addParameter(const ParameterInfo& info);
+    int32_t parameterCount() const { return static_cast<int32_t>(parameters.size()); }
+    float plainValue(int32_t index) const;
+    void setParameterNormalized(int32_t index, float normalized);
+    float getParameterNormalized(int32_t index) const;
+    void setParameterPlain(int32_t index, float plain);
+    std::string getParameterDisplay(int32_t index);
+    bool setParameterFromText(int32_t index, const char* text);
+
+    // Programs.
+    void addProgram(std::string name, std::vector<float>& values);
+    void setProgram(int32_t index);
+    // Name of the current program: "Default" without programs, "" when the
+    // current number names no program.
+    const char* currentProgramName() const;
+    // Name of program `index`, or null when there is none.
+    const char* programName(int32_t index) const;
+
+    // State chunk.
+    const std::vector<uint8_t>& getStateChunk();
+    bool setStateChunk(const void* data, size_t size);
+
+    void resume();
+    void processBlock(float** inputs, float** outputs, int32_t sampleFrames);
+
+    AEffect* effect = nullptr;
+    HostCallback hostCallback = nullptr;
+    PluginDescriptor descriptor;
+    std::vector<ParameterInfo> parameters;
+    std::vector<std::atomic<float>*> parameterValues;
+    std::vector<Program> programs;
+    int32_t currentProgram = 0;
+    double hostSampleRate = 44100.0;
+    int32_t hostBlockSize = 128;
+    bool prepared = false;
+    std::atomic<bool> resetRequested{false};
+    std::vector<uint8_t> chunkBuffer;
+    MidiEventRecord midiQueue[kMidiQueueCapacity];
+    int32_t midiQueueCount = 0;
+
+private:
+    void storeNormalized(int32_t index, float normalized);
+};
+
+}  // namespace vok
