@@ -1,0 +1,83 @@
+# Builds the plug-in for x86_64 (native), 32-bit ARM hard-float (armhf) and 64-bit ARM (arm64)
+# from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
+#
+#   make                 install what is missing, build dist/<target>/vesperine.so, check them
+#   make test            the same, then run the tests of all three targets
+#   make test-<target>   build, check and test one target (native, armhf, arm64)
+#   make clean           remove build/ and dist/
+
+SHELL := /bin/bash
+.SHELLFLAGS := -euo pipefail -c
+MAKEFLAGS += --no-print-directory
+
+TARGETS := native armhf arm64
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= Release
+# Under `make -jN` the builds share make's job slots (hence the + on their lines); otherwise
+# each build uses every core.
+BUILD_JOBS = $(if $(filter -j%,$(MAKEFLAGS)),,-j $(JOBS))
+
+toolchain_native :=
+toolchain_armhf := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-armhf.cmake
+toolchain_arm64 := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-arm64.cmake
+
+arch_native := x86_64
+arch_armhf := 32-bit ARM hard-float
+arch_arm64 := 64-bit ARM
+
+runner_native := natively
+runner_armhf := under qemu-arm -cpu cortex-a7
+runner_arm64 := under qemu-aarch64 -cpu cortex-a53
+
+# The test targets also need the test packages and the comma-decimal locale; the mode reaches
+# every prerequisite of the target that sets it.
+DEPS_MODE := build
+test $(TARGETS:%=test-%): DEPS_MODE := test
+
+.DEFAULT_GOAL := all
+.PHONY: all libraries check-libraries test clean deps \
+        $(TARGETS:%=library-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%)
+
+all: check-libraries
+	@echo; echo "The plug-in, built and checked:"
+	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so\n' '$(t) ($(arch_$(t))):' '$(t)';)
+
+deps:
+	@bash tools/ensure-deps.sh $(DEPS_MODE)
+
+build/%/CMakeCache.txt: | deps
+	cmake -S . -B build/$* -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(toolchain_$*)
+
+libraries: $(TARGETS:%=library-%)
+
+# Copied through a temporary name so that a host holding the old library never sees a half file.
+$(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
+	+cmake --build build/$* --target vesperine $(BUILD_JOBS)
+	@mkdir -p dist/$*
+	@cp build/$*/vesperine.so dist/$*/vesperine.so.tmp
+	@mv -f dist/$*/vesperine.so.tmp dist/$*/vesperine.so
+
+check-libraries: $(TARGETS:%=check-%)
+
+$(TARGETS:%=check-%): check-%: library-%
+	@bash tools/check-library.sh $* dist/$*/vesperine.so
+
+$(TARGETS:%=suites-%): suites-%: library-%
+	+cmake --build build/$* $(BUILD_JOBS)
+
+define run-tests
+echo; echo "=== $(1) tests ($(arch_$(1))), run $(runner_$(1)) ==="; \
+ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
+endef
+
+$(TARGETS:%=test-%): test-%: check-% suites-%
+	@$(call run-tests,$*)
+
+# All three targets run even when one fails, so one run shows every failing target.
+test: check-libraries $(TARGETS:%=suites-%)
+	@failed=""; \
+	$(foreach t,$(TARGETS),{ $(call run-tests,$(t)); } || failed="$$failed $(t)";) \
+	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
+
+clean:
+	rm -rf build dist

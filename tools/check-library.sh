@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Checks that a built plug-in is what a host can load anywhere: the one entry exported, only the
+# C and math libraries needed, nothing left to resolve elsewhere, no text relocations.
+# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 native|armhf|arm64 LIBRARY" >&2
+    exit 2
+fi
+target=$1
+lib=$2
+
+case "$target" in
+    native) prefix="";                    machine="Advanced Micro Devices X86-64"; loader="ld-linux-x86-64.so.2" ;;
+    armhf)  prefix="arm-linux-gnueabihf-"; machine="ARM";                           loader="ld-linux-armhf.so.3" ;;
+    arm64)  prefix="aarch64-linux-gnu-";   machine="AArch64";                       loader="ld-linux-aarch64.so.1" ;;
+    *) echo "check-library: unknown target '$target' (native, armhf or arm64)" >&2; exit 2 ;;
+esac
+
+if [ ! -f "$lib" ]; then
+    echo "check-library: $target: $lib does not exist" >&2
+    exit 1
+fi
+
+readelf="${prefix}readelf"
+nm="${prefix}nm"
+objdump="${prefix}objdump"
+
+failures=()
+fail() { failures+=("$1"); }
+
+# The right machine first: the target's other tools cannot read another machine's file.
+header=$(LC_ALL=C "$readelf" -hW "$lib")
+actual_machine=$(sed -n 's/^ *Machine: *//p' <<<"$header")
+if [ "$actual_machine" != "$machine" ] || ! grep -q 'Type: *DYN' <<<"$header"; then
+    echo "check-library: $target: $lib FAILED: not a shared object for '$machine' (machine '$actual_machine')" >&2
+    exit 1
+fi
+dynamic=$(LC_ALL=C "$readelf" -dW "$lib")
+segments=$(LC_ALL=C "$readelf" -lW "$lib")
+dynsyms=$(LC_ALL=C "$objdump" -T "$lib")
+
+# On 32-bit ARM, the hard-float calling convention that the hosts use.
+if [ "$target" = armhf ]; then
+    grep -q 'hard-float ABI' <<<"$header" || fail "not built for the hard-float ABI"
+fi
+
+# Exactly one defined dynamic symbol, the entry.
+defined=$(LC_ALL=C "$nm" -D --defined-only "$lib" | awk '{ print $NF }' | sed 's/@.*//')
+if [ "$defined" != "VSTPluginMain" ]; then
+    fail "exported symbols must be exactly VSTPluginMain, found: $(tr '\n' ' ' <<<"${defined:-none}")"
+fi
+LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq ' T VSTPluginMain(@|$)' \
+    || fail "VSTPluginMain is not an exported function"
+
+# Only the C library, the math library and at most the dynamic loader.
+needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
+for n in $needed; do
+    case "$n" in
+        libc.so.6|libm.so.6|"$loader") ;;
+        *) fail "needs $n (only libc.so.6, libm.so.6 and $loader are allowed)" ;;
+    esac
+done
+grep -qx 'libc.so.6' <<<"$needed" || fail "does not need libc.so.6: was it linked as expected?"
+grep -q 'RPATH\|RUNPATH' <<<"$dynamic" && fail "has an RPATH/RUNPATH entry"
+
+# No text relocations, resolved at load time, read-only relocations, no executable stack.
+grep -q 'TEXTREL' <<<"$dynamic" && fail "has text relocations (TEXTREL): some code is not position independent"
+grep -Eq '\(FLAGS\).*BIND_NOW|\(BIND_NOW\)' <<<"$dynamic" || fail "not linked with -z now (no BIND_NOW)"
+grep -q 'GNU_RELRO' <<<"$segments" || fail "not linked with -z relro (no GNU_RELRO segment)"
+grep -Eq 'GNU_STACK.* RWE ' <<<"$segments" && fail "asks for an executable stack"
+
+# -ffast-math links start-up code that changes the host's floating-point mode on load.
+LC_ALL=C "$nm" "$lib" 2>/dev/null | grep -qw 'set_fast_math' \
+    && fail "contains set_fast_math: something was compiled or linked with -ffast-math/-Ofast"
+
+# Every undefined symbol comes from the C library, the math library or the loader, which version
+# all their symbols; only the weak hooks of the C run-time start files may stay unversioned.
+undefined=$(awk '$0 ~ /\*UND\*/ { print }' <<<"$dynsyms")
+while read -r line; do
+    [ -n "$line" ] || continue
+    name=$(awk '{ print $NF }' <<<"$line")
+    version=$(awk '{ print $(NF-1) }' <<<"$line" | tr -d '()')
+    [[ "$version" =~ ^([0-9a-f]+|Base)$ ]] && version=unversioned
+    case "$version" in
+        GLIBC_*) ;;
+        *)
+            case "$name" in
+                __gmon_start__|_ITM_registerTMCloneTable|_ITM_deregisterTMCloneTable)
+                    grep -Eq '^[0-9a-f]+ +w ' <<<"$line" || fail "undefined symbol $name is not weak" ;;
+                *) fail "undefined symbol $name does not come from the C library ($version)" ;;
+            esac ;;
+    esac
+done <<<"$undefined"
+
+glibc=$( (grep -o 'GLIBC_[0-9][0-9.]*' <<<"$undefined" || true) | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
+
+if [ ${#failures[@]} -ne 0 ]; then
+    echo "check-library: $target: $lib FAILED:" >&2
+    for f in "${failures[@]}"; do
+        echo "  - $f" >&2
+    done
+    exit 1
+fi
+
+size=$(stat -c %s "$lib")
+printf 'check-library: %-6s %s OK: %s bytes, exports VSTPluginMain, needs %s, highest glibc symbol version GLIBC_%s\n' \
+    "$target" "$lib" "$size" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}"
