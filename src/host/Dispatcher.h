@@ -1,0 +1,14 @@
+// The effect record's dispatcher: every host request other than audio and the
+// two parameter entries.
+#pragma once
+
+#include <cstdint>
+
+#include "host/vst24.h"
+
+namespace vok {
+
+intptr_t dispatcher(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                    float opt);
+
+}  // namespace vok

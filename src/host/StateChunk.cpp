@@ -1,0 +1,135 @@
+// The state chunk: "VOKP", version, entry count, one entry per parameter keyed
+// by id (id length, id, plain value, normalized value), then the extra block.
+// Little-endian on every target, no padding: every field may sit at any offset.
+#include <cmath>
+#include <cstring>
+
+#include "framework/Plugin.h"
+
+namespace vok {
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'V', 'O', 'K', 'P'};
+constexpr uint32_t kWrittenVersion = 2;
+constexpr size_t kHeaderSize = 12;
+constexpr size_t kMaxIdLength = 255;
+constexpr float kAgreementTolerance = 0.0001f;
+
+void appendBytes(std::vector<uint8_t>& bytes, const void* data, size_t count) {
+    const uint8_t* from = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < count; ++i) bytes.push_back(from[i]);
+}
+
+void appendU32(std::vector<uint8_t>& bytes, uint32_t value) {
+    bytes.push_back(static_cast<uint8_t>(value));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+    bytes.push_back(static_cast<uint8_t>(value >> 16));
+    bytes.push_back(static_cast<uint8_t>(value >> 24));
+}
+
+void appendFloat(std::vector<uint8_t>& bytes, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    appendU32(bytes, bits);
+}
+
+uint32_t readU32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+float readFloat(const uint8_t* at) {
+    const uint32_t bits = readU32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool inUnitRange(float n) { return n >= 0.0f && n <= 1.0f; }
+
+}  // namespace
+
+const std::vector<uint8_t>& Plugin::getStateChunk() {
+    chunkBuffer.clear();
+    appendBytes(chunkBuffer, kMagic, sizeof kMagic);
+    appendU32(chunkBuffer, kWrittenVersion);
+    appendU32(chunkBuffer, static_cast<uint32_t>(parameters.size()));
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const std::string& id = parameters[i].id;
+        const size_t idLength = id.size() < kMaxIdLength ? id.size() : kMaxIdLength;
+        // One load, so plain and normalized describe the same value.
+        const float normalized = parameterValues[i]->load(std::memory_order_relaxed);
+        chunkBuffer.push_back(static_cast<uint8_t>(idLength));
+        appendBytes(chunkBuffer, id.data(), idLength);
+        appendFloat(chunkBuffer, normalizedToPlain(parameters[i], normalized));
+        appendFloat(chunkBuffer, normalized);
+    }
+    std::vector<uint8_t> extra;
+    writeExtraState(extra);
+    appendU32(chunkBuffer, static_cast<uint32_t>(extra.size()));
+    appendBytes(chunkBuffer, extra.data(), extra.size());
+    return chunkBuffer;
+}
+
+bool Plugin::setStateChunk(const void* data, size_t size) {
+    if (data == nullptr || size < kHeaderSize) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    const bool hasNormalized = readU32(bytes + 4) >= 2;
+    const uint32_t entryCount = readU32(bytes + 8);
+
+    // Every check compares what remains after the read position with what is
+    // needed, so no count or length from the chunk can wrap a position.
+    size_t position = kHeaderSize;
+    for (uint32_t entry = 0; entry < entryCount; ++entry) {
+        if (position >= size) return false;
+        const size_t remaining = size - position;
+        const size_t idLength = bytes[position];
+        const size_t entryLength = 1 + idLength + 4 + (hasNormalized ? 4 : 0);
+        if (entryLength > remaining) return false;
+
+        const uint8_t* id = bytes + position + 1;
+        const float plain = readFloat(id + idLength);
+        const float normalized = hasNormalized ? readFloat(id + idLength + 4) : -1.0f;
+        position += entryLength;
+
+        int32_t index = -1;
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            const std::string& candidate = parameters[i].id;
+            if (candidate.size() == idLength && std::memcmp(candidate.data(), id, idLength) == 0) {
+                index = static_cast<int32_t>(i);
+                break;
+            }
+        }
+        if (index < 0) continue;
+
+        const ParameterInfo& info = parameters[static_cast<size_t>(index)];
+        float chosen;
+        if (std::isnan(plain)) {
+            // A plain value that names no number leaves only the normalized one.
+            if (!inUnitRange(normalized)) continue;
+            chosen = normalized;
+        } else if (inUnitRange(normalized) &&
+                   std::fabs(normalizedToPlain(info, normalized) - plain) <=
+                       (std::fabs(plain) + 1.0f) * kAgreementTolerance) {
+            chosen = normalized;
+        } else {
+            chosen = clampUnit(plainToNormalized(info, plain));
+        }
+        storeNormalized(index, chosen);
+    }
+
+    if (size - position >= 4) {
+        const uint32_t extraLength = readU32(bytes + position);
+        position += 4;
+        if (extraLength != 0 && extraLength <= size - position) {
+            readExtraState(bytes + position, extraLength);
+        }
+    }
+
+    resetRequested.store(true, std::memory_order_release);
+    return true;
+}
+
+}  // namespace vok
