@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/FlushTiny.h"
 #include "engine/ZeroedBuffer.h"
 
 namespace vok {
@@ -18,8 +19,20 @@ struct Allpass {
         length = size;
     }
 
-    void clear() {
-        buffer.clear(0, buffer.size());
+    // H(z) = (-0.6 + z^-L) / (1 - 0.6 z^-L) for the stage's length L.
+    float step(float x) {
+        const float y = buffer[static_cast<size_t>(index)] - 0.6f * x;
+        buffer[static_cast<size_t>(index)] = flushTiny(x + 0.6f * y);
+        index = (index + 1 >= length) ? 0 : index + 1;
+        return y;
+    }
+
+    // Zeroes what the stage wrote in `frames` frames since its last clear:
+    // it steps once per frame from index 0, so the first min(frames, length)
+    // slots, and a stage that never ran costs nothing.
+    void clear(int32_t frames) {
+        const size_t written = static_cast<size_t>(frames < 0 ? 0 : frames);
+        buffer.clear(0, written < buffer.size() ? written : buffer.size());
         index = 0;
     }
 };

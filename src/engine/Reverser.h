@@ -2,6 +2,7 @@
 // segment backwards while the next is recorded.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/ZeroedBuffer.h"
@@ -25,6 +26,41 @@ struct Reverser {
         segmentLength = half;
         position = 0;
         dirty = 0;
+    }
+
+    // A new echo time restarts the recording; the half being written stays.
+    void setSegment(int32_t length) {
+        if (length != segmentLength) {
+            segmentLength = length;
+            position = 0;
+            ready = false;
+        }
+    }
+
+    // Records the delayed pair and returns, under 96-sample fades at both ends
+    // of the segment, the previous segment backwards (or, until one whole
+    // segment has been recorded, the delayed pair itself).
+    void play(float delayedLeft, float delayedRight, float& outLeft, float& outRight) {
+        const int32_t rev = segmentLength - 1 - position;
+        const int32_t wi = writingSecondHalf ? position + halfSize : position;
+        bufferLeft[static_cast<size_t>(wi)] = delayedLeft;
+        bufferRight[static_cast<size_t>(wi)] = delayedRight;
+        if (position >= dirty) dirty = position + 1;
+        const float fade = std::min(static_cast<float>(std::min(rev, position)) / 96.0f, 1.0f);
+        if (ready) {
+            const int32_t ri = writingSecondHalf ? rev : rev + halfSize;
+            outLeft = fade * bufferLeft[static_cast<size_t>(ri)];
+            outRight = fade * bufferRight[static_cast<size_t>(ri)];
+        } else {
+            outLeft = fade * delayedLeft;
+            outRight = fade * delayedRight;
+        }
+        position = position + 1;
+        if (position == segmentLength) {
+            position = 0;
+            writingSecondHalf = !writingSecondHalf;
+            ready = true;
+        }
     }
 
     void clear() {

@@ -1,6 +1,8 @@
 // Rate reduction of the lo-fi cell: holds a quantised pair every third frame.
 #pragma once
 
+#include <cmath>
+
 namespace vok {
 
 struct SampleHold {
@@ -8,7 +10,19 @@ struct SampleHold {
     float heldLeft = 0.0f;
     float heldRight = 0.0f;
 
+    // Takes a new pair, quantised to 1/48 steps, on every third call.
+    void advance(float left, float right) {
+        counter = counter + 1.0f;
+        if (counter >= 3.0f) {
+            counter = counter - 3.0f;
+            heldLeft = quantise(left);
+            heldRight = quantise(right);
+        }
+    }
+
     void clear() { counter = heldLeft = heldRight = 0.0f; }
+
+    static float quantise(float x) { return std::floor(48.0f * x + 0.5f) / 48.0f; }
 };
 
 }  // namespace vok

@@ -1,0 +1,28 @@
+// The three voicings that are nothing but the echo frame: Clean recirculates
+// each channel into itself; Ping Pong and Split cross-feed, so the echoes
+// alternate between the channels, Split with the right line read 1.5 times
+// further back.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Voicing.h"
+
+namespace vok {
+
+struct CleanVoicing : DefaultVoicing {};
+
+struct PingPongVoicing : DefaultVoicing {
+    static constexpr bool crossFeed = true;
+};
+
+struct SplitVoicing : DefaultVoicing {
+    static constexpr bool crossFeed = true;
+
+    static void read(CellState& cell, CallContext&, float P, int32_t, float& J, float& Dr) {
+        J = cell.delayLeft.read(P);
+        Dr = cell.delayRight.read(1.5f * P);
+    }
+};
+
+}  // namespace vok

@@ -1,0 +1,56 @@
+#include "engine/BiquadDesign.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace vok {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+BiquadCoefficients designBiquad(BiquadShape shape, double frequency, float sampleRate,
+                                float damping) {
+    const double w0 = (kTwoPi * frequency) / static_cast<double>(sampleRate);
+    const double s = std::sin(w0);
+    const double c = std::cos(w0);
+    const double alpha = s / static_cast<double>(damping);
+    const double a0 = 1.0 + alpha;
+
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    switch (shape) {
+        case BiquadShape::LowPass:
+            b0 = 0.5 * (1.0 - c) / a0;
+            b1 = (1.0 - c) / a0;
+            b2 = b0;
+            break;
+        case BiquadShape::HighPass:
+            b0 = 0.5 * (1.0 + c) / a0;
+            b1 = -(1.0 + c) / a0;
+            b2 = b0;
+            break;
+        case BiquadShape::BandPass:
+            b0 = alpha / a0;
+            b1 = 0.0;
+            b2 = -alpha / a0;
+            break;
+    }
+    const double a1 = -2.0 * c / a0;
+    const double a2 = (1.0 - alpha) / a0;
+    return {static_cast<float>(b0), static_cast<float>(b1), static_cast<float>(b2),
+            static_cast<float>(a1), static_cast<float>(a2)};
+}
+
+void applyBiquad(Biquad& left, Biquad& right, const BiquadCoefficients& c) {
+    for (Biquad* filter : {&left, &right}) {
+        filter->b0 = c.b0;
+        filter->b1 = c.b1;
+        filter->b2 = c.b2;
+        filter->a1 = c.a1;
+        filter->a2 = c.a2;
+    }
+}
+
+}  // namespace vok

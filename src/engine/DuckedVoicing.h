@@ -1,0 +1,28 @@
+// Ducked: the heard echoes drop to 0.13 of their level while the cell's input
+// is loud and swell back to 1.3 in the gaps; what circulates is not ducked.
+// Its wet stage is the default one over a pair A that stays pass-through.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/Voicing.h"
+
+namespace vok {
+
+struct DuckedVoicing : DefaultVoicing {
+    static void output(CellState& cell, CallContext&, int32_t, float inL, float inR, float, float,
+                       float& wetL, float& wetR) {
+        const float envelope = cell.duck.follow(std::fabs(0.5f * (inL + inR)));
+        float target = 1.0f - 7.0f * envelope;
+        if (target > 1.0f)
+            target = 1.0f;
+        else if (target < 0.1f)
+            target = 0.1f;
+        cell.duckGain = cell.duckGain + (target - cell.duckGain) * 0.003f;
+        wetL = wetL * cell.duckGain * 1.3f;
+        wetR = wetR * cell.duckGain * 1.3f;
+    }
+};
+
+}  // namespace vok

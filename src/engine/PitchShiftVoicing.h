@@ -1,0 +1,42 @@
+// Pitch Up and Pitch Down: every delayed sample passes the pitch shifter
+// before pair A (low-pass) and pair B (high-pass); the shifted signal is what
+// feeds back, so each repeat climbs or falls further.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Voicing.h"
+
+namespace vok {
+
+inline void pitchShiftWet(CellState& cell, float oneMinusRatio, float J, float Dr, float& wetL,
+                          float& wetR) {
+    float pL, pR;
+    cell.pitch.step(J, Dr, oneMinusRatio, pL, pR);
+    wetL = cell.filterBLeft.step(cell.filterALeft.step(pL));
+    wetR = cell.filterBRight.step(cell.filterARight.step(pR));
+}
+
+// Ratio 1.4983, about seven semitones up per repeat.
+struct PitchUpVoicing : DefaultVoicing {
+    static constexpr float kOneMinusRatio = -0.49829996f;
+
+    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+        pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
+    }
+
+    static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }
+};
+
+// Ratio 0.5, an octave down per repeat.
+struct PitchDownVoicing : DefaultVoicing {
+    static constexpr float kOneMinusRatio = 0.5f;
+
+    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+        pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
+    }
+
+    static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }
+};
+
+}  // namespace vok

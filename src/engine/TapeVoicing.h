@@ -1,0 +1,34 @@
+// Tape: the read point wobbles with a 0.6 Hz wow of +-18 samples and a 5.4 Hz
+// flutter of +-3 samples (the same depths at every rate), the right line is
+// read 7 samples later, and the echoes are saturated to at most 0.72 before
+// pair A (low-pass) and pair B (high-pass).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ParabolicSine.h"
+#include "engine/Voicing.h"
+#include "grid/TanhApprox.h"
+
+namespace vok {
+
+struct TapeVoicing : DefaultVoicing {
+    static void read(CellState& cell, CallContext& context, float P, int32_t, float& J, float& Dr) {
+        float phase = cell.lfoPhase + 0.6f / context.sampleRate;
+        if (phase >= 1.0f) phase -= 1.0f;
+        cell.lfoPhase = phase;
+        const float modulated =
+            P + 18.0f * parabolicSine(phase) + 3.0f * parabolicSine(9.0f * phase);
+        J = cell.delayLeft.read(modulated);
+        Dr = cell.delayRight.read(modulated + 7.0f);
+    }
+
+    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+        const float sL = 0.72f * tanhApprox(1.5f * J);
+        const float sR = 0.72f * tanhApprox(1.5f * Dr);
+        wetL = cell.filterBLeft.step(cell.filterALeft.step(sL));
+        wetR = cell.filterBRight.step(cell.filterARight.step(sR));
+    }
+};
+
+}  // namespace vok
