@@ -9,11 +9,20 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// A corner at or above Nyquist makes sin(w0) negative or zero, which puts the
+// poles on or outside the unit circle: at 16 or 22.05 kHz the 12 kHz low-pass
+// blows up and silences the whole signal. Such corners are designed at 45 % of
+// the rate instead; every corner below that (all of them from 26.7 kHz up)
+// is designed exactly as given.
+constexpr double kHighestCorner = 0.45;
+
 }  // namespace
 
 BiquadCoefficients designBiquad(BiquadShape shape, double frequency, float sampleRate,
                                 float damping) {
-    const double w0 = (kTwoPi * frequency) / static_cast<double>(sampleRate);
+    const double rate = static_cast<double>(sampleRate);
+    const double corner = frequency > kHighestCorner * rate ? kHighestCorner * rate : frequency;
+    const double w0 = (kTwoPi * corner) / rate;
     const double s = std::sin(w0);
     const double c = std::cos(w0);
     const double alpha = s / static_cast<double>(damping);

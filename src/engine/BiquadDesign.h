@@ -14,7 +14,7 @@ struct BiquadCoefficients {
 };
 
 // `damping` is 2·Q: 1.2 (Q = 0.6) or 1.4142 (Q ≈ 0.7071), a float widened to
-// double. Corners above Nyquist are designed as they come.
+// double. A corner above 45 % of the rate is designed at 45 % (see the .cpp).
 BiquadCoefficients designBiquad(BiquadShape shape, double frequency, float sampleRate,
                                 float damping);
 

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -30,10 +31,12 @@ struct Expected {
     float b0, b1, b2, a1, a2;
 };
 
-// The cookbook designs, in double precision and rounded once.
+// The cookbook designs, in double precision and rounded once; a corner above
+// 45 % of the rate is designed at 45 %.
 Expected cookbook(const Design& d, float rate) {
     if (d.shape == Shape::None) return {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    const double w = 2.0 * 3.14159265358979323846 * d.frequency / static_cast<double>(rate);
+    const double corner = std::min(d.frequency, 0.45 * static_cast<double>(rate));
+    const double w = 2.0 * 3.14159265358979323846 * corner / static_cast<double>(rate);
     const double cosw = std::cos(w);
     const double alpha = std::sin(w) / static_cast<double>(d.damping);
     const double norm = 1.0 + alpha;
@@ -102,7 +105,7 @@ void expectCoefficients(const Biquad& f, const Expected& e, const char* what, in
 }
 
 TEST(CellReset, DesignsEveryCellsFiltersInDoublePrecision) {
-    for (float rate : {8000.0f, 44100.0f, 48000.0f, 96000.0f}) {
+    for (float rate : {8000.0f, 16000.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f}) {
         Vesperine engine;
         engine.prepare(rate, 64);
         for (const CellDesign& c : kDesigns) {
@@ -113,6 +116,22 @@ TEST(CellReset, DesignsEveryCellsFiltersInDoublePrecision) {
             expectCoefficients(cell.filterARight, a, "pair A right", c.cell, rate);
             expectCoefficients(cell.filterBLeft, b, "pair B left", c.cell, rate);
             expectCoefficients(cell.filterBRight, b, "pair B right", c.cell, rate);
+        }
+    }
+}
+
+// Every filter is stable at every rate the grid accepts, corners above
+// Nyquist included: unstable poles would turn the whole signal into NaN.
+TEST(CellReset, EveryFilterIsStableAtEveryRate) {
+    for (float rate : {8000.0f, 11025.0f, 16000.0f, 22050.0f, 24000.0f, 26000.0f, 32000.0f,
+                       44100.0f, 384000.0f}) {
+        Vesperine engine;
+        engine.prepare(rate, 64);
+        for (const CellState& cell : engine.cells) {
+            for (const Biquad* f : {&cell.filterALeft, &cell.filterBLeft}) {
+                EXPECT_LT(std::fabs(f->a2), 1.0f) << rate;
+                EXPECT_LT(std::fabs(f->a1), 1.0f + f->a2) << rate;
+            }
         }
     }
 }
