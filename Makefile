@@ -35,10 +35,10 @@ DEPS_MODE := build
 test $(TARGETS:%=test-%): DEPS_MODE := test
 
 .DEFAULT_GOAL := all
-.PHONY: all libraries check-libraries test clean deps \
+.PHONY: all libraries check-libraries test clean deps bench \
         $(TARGETS:%=library-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%)
 
-all: check-libraries
+all: check-libraries demo
 	@echo; echo "The plug-in, built and checked:"
 	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so\n' '$(t) ($(arch_$(t))):' '$(t)';)
 
@@ -74,10 +74,18 @@ $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
 
 # All three targets run even when one fails, so one run shows every failing target.
-test: check-libraries $(TARGETS:%=suites-%)
+test: check-libraries $(TARGETS:%=suites-%) render-tool
 	@failed=""; \
 	$(foreach t,$(TARGETS),{ $(call run-tests,$(t)); } || failed="$$failed $(t)";) \
+	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
 	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
+
+# Processing cost and memory through the native library, as a host drives it.
+bench: check-native
+	cmake --build build/native --target process_bench -j $(JOBS)
+	build/native/bench/process_bench dist/native/vesperine.so
 
 clean:
 	rm -rf build dist
+
+include tools/tools.mk

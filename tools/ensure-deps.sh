@@ -17,6 +17,7 @@ packages=(
     gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross
     gcc-aarch64-linux-gnu g++-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross
     qemu-user googletest libgtest-dev locales
+    libsndfile1-dev libsamplerate0-dev sox gnuplot-nox
 )
 
 missing=()

@@ -1,0 +1,204 @@
+// Test helper for vesperine-render: writes test inputs, describes sound files, and processes an
+// input through a plug-in directly (its own host loop, one block size from frame 0, silence
+// after the input) to compare the result with what the render tool wrote.
+//
+//   render_check write-input OUT.wav CHANNELS RATE SECONDS float|pcm16
+//   render_check describe FILE
+//   render_check compare PLUGIN IN.wav RENDERED.wav [--block N] [--tempo BPM] [--program N]
+//                        [--text INDEX=TEXT ...] [--then-quiet SECONDS] [--tail-cap FRAMES]
+//
+// compare --then-quiet goes on processing silence for SECONDS after the rendered end and fails
+// unless all of it stays below -90 dBFS: the point where the tool ended the tail. With
+// --tail-cap the check stops where the tail reaches that many frames after the input.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/LoadedPlugin.h"
+
+namespace {
+
+struct Audio {
+    SF_INFO info{};
+    std::vector<float> samples;  // interleaved
+    size_t frames() const { return samples.size() / static_cast<size_t>(info.channels); }
+};
+
+Audio readAudio(const std::string& path) {
+    Audio audio;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &audio.info);
+    if (!file) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
+    audio.samples.resize(static_cast<size_t>(audio.info.frames) * static_cast<size_t>(audio.info.channels));
+    const sf_count_t got = sf_readf_float(file, audio.samples.data(), audio.info.frames);
+    sf_close(file);
+    if (got != audio.info.frames) throw std::runtime_error("short read from " + path);
+    return audio;
+}
+
+// Noise bursts every quarter second over a quiet tone for 60 % of the length, then silence.
+int writeInput(const std::string& path, int channels, int rate, double seconds, const std::string& kind) {
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | (kind == "pcm16" ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
+    const size_t frames = static_cast<size_t>(seconds * rate);
+    std::vector<float> samples(frames * static_cast<size_t>(channels));
+    uint32_t state = 12345u;
+    for (size_t f = 0; f < frames; ++f) {
+        const double t = static_cast<double>(f) / rate;
+        if (t >= 0.6 * seconds) break;
+        const double inBurst = std::fmod(t, 0.25);
+        for (int c = 0; c < channels; ++c) {
+            state = state * 1664525u + 1013904223u;
+            const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+            const double burst = inBurst < 0.03 ? 0.5 * noise * (1.0 - inBurst / 0.03) : 0.0;
+            const double tone = 0.1 * std::sin(2 * M_PI * (330.0 + 110.0 * c) * t);
+            samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<float>(burst + tone);
+        }
+    }
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
+    sf_close(file);
+    return 0;
+}
+
+int describe(const std::string& path) {
+    const Audio audio = readAudio(path);
+    SF_FORMAT_INFO major{}, subtype{};
+    major.format = audio.info.format & SF_FORMAT_TYPEMASK;
+    subtype.format = audio.info.format & SF_FORMAT_SUBMASK;
+    sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof major);
+    sf_command(nullptr, SFC_GET_FORMAT_INFO, &subtype, sizeof subtype);
+    float peak = 0.0f, last = 0.0f;
+    const size_t c = static_cast<size_t>(audio.info.channels);
+    for (size_t i = 0; i < audio.samples.size(); ++i) {
+        peak = std::fmax(peak, std::fabs(audio.samples[i]));
+        if (i >= audio.samples.size() - c) last = std::fmax(last, std::fabs(audio.samples[i]));
+    }
+    std::printf("channels=%d rate=%d frames=%zu major=%s subtype=%s peak=%.6g last=%.6g\n",
+                audio.info.channels, audio.info.samplerate, audio.frames(), major.extension,
+                subtype.name, static_cast<double>(peak), static_cast<double>(last));
+    return 0;
+}
+
+struct CompareOptions {
+    int block = 512;
+    double tempo = 120.0;
+    int program = -1;
+    double thenQuiet = 0.0;
+    size_t tailCap = 0;  // 0: none
+    std::vector<std::pair<int, std::string>> texts;
+};
+
+int compare(const std::string& pluginPath, const std::string& inPath, const std::string& renderedPath,
+            const CompareOptions& o) {
+    const Audio in = readAudio(inPath);
+    const Audio rendered = readAudio(renderedPath);
+    vhost::LoadedPlugin plugin(pluginPath);
+    AEffect& e = *plugin.effect;
+    if (rendered.info.channels != e.numOutputs || rendered.info.samplerate != in.info.samplerate) {
+        std::printf("rendered file has %d channels at %d Hz, expected %d at %d Hz\n", rendered.info.channels,
+                    rendered.info.samplerate, e.numOutputs, in.info.samplerate);
+        return 1;
+    }
+    const double rate = in.info.samplerate;
+    plugin.dispatch(effOpen);
+    plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+    plugin.dispatch(effSetBlockSize, 0, o.block);
+    if (o.program >= 0) plugin.dispatch(effSetProgram, 0, o.program);
+    for (const auto& [index, text] : o.texts) {
+        std::string t = text;
+        if (plugin.dispatch(effString2Parameter, index, 0, &t[0]) != 1)
+            throw std::runtime_error("parameter " + std::to_string(index) + " refused " + text);
+    }
+    plugin.dispatch(effMainsChanged, 0, 1);
+
+    const size_t block = static_cast<size_t>(o.block);
+    const size_t inChannels = static_cast<size_t>(in.info.channels);
+    const size_t outChannels = static_cast<size_t>(e.numOutputs);
+    std::vector<std::vector<float>> inBuf(static_cast<size_t>(e.numInputs), std::vector<float>(block));
+    std::vector<std::vector<float>> outBuf(outChannels, std::vector<float>(block));
+    std::vector<float*> inPtr, outPtr;
+    for (auto& b : inBuf) inPtr.push_back(b.data());
+    for (auto& b : outBuf) outPtr.push_back(b.data());
+
+    auto& clock = vhost::hostClock();
+    clock.play(rate, o.tempo);
+    const size_t total = rendered.frames();
+    size_t quietEnd = total + static_cast<size_t>(o.thenQuiet * rate);
+    if (o.tailCap > 0) quietEnd = std::min(quietEnd, std::max(total, in.frames() + o.tailCap));
+    const float threshold = static_cast<float>(std::pow(10.0, -90.0 / 20.0));
+    for (size_t start = 0; start < quietEnd; start += block) {
+        for (size_t k = 0; k < inBuf.size(); ++k)
+            for (size_t f = 0; f < block; ++f) {
+                const size_t at = start + f;
+                inBuf[k][f] = at < in.frames() ? in.samples[at * inChannels + std::min(k, inChannels - 1)] : 0.0f;
+            }
+        clock.moveTo(static_cast<double>(start));
+        plugin.process(inPtr.data(), outPtr.data(), static_cast<int32_t>(block));
+        for (size_t f = 0; f < block && start + f < quietEnd; ++f)
+            for (size_t c = 0; c < outChannels; ++c) {
+                const float direct = outBuf[c][f];
+                if (start + f >= total) {
+                    if (!(std::fabs(direct) < threshold)) {
+                        std::printf("not quiet after the rendered end: frame %zu channel %zu is %.9g\n",
+                                    start + f, c, static_cast<double>(direct));
+                        return 1;
+                    }
+                    continue;
+                }
+                const float file = rendered.samples[(start + f) * outChannels + c];
+                if (std::memcmp(&direct, &file, sizeof direct) != 0) {
+                    std::printf("differs at frame %zu channel %zu: rendered %.9g, direct %.9g\n", start + f, c,
+                                static_cast<double>(file), static_cast<double>(direct));
+                    return 1;
+                }
+            }
+    }
+    std::printf("identical: %zu frames x %zu channels\n", total, outChannels);
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "write-input" && argc == 7)
+        return writeInput(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]), argv[6]);
+    if (command == "describe" && argc == 3) return describe(argv[2]);
+    if (command == "compare" && argc >= 5) {
+        CompareOptions o;
+        for (int i = 5; i + 1 < argc; i += 2) {
+            const std::string name = argv[i], value = argv[i + 1];
+            if (name == "--block") o.block = std::atoi(value.c_str());
+            else if (name == "--tempo") o.tempo = std::atof(value.c_str());
+            else if (name == "--program") o.program = std::atoi(value.c_str());
+            else if (name == "--then-quiet") o.thenQuiet = std::atof(value.c_str());
+            else if (name == "--tail-cap") o.tailCap = static_cast<size_t>(std::atol(value.c_str()));
+            else if (name == "--text" && value.find('=') != std::string::npos)
+                o.texts.emplace_back(std::atoi(value.c_str()), value.substr(value.find('=') + 1));
+            else throw std::runtime_error("unknown option " + name);
+        }
+        return compare(argv[2], argv[3], argv[4], o);
+    }
+    std::fprintf(stderr, "usage: render_check write-input|describe|compare ... (see the source)\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "render_check: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the Debian package of one target's plug-in: the library as /usr/lib/vst/vesperine.so,
+# depending on the C library only, at least the version of its newest symbol.
+# Usage: tools/package/build-deb.sh TARGET LIBRARY VERSION OUTDIR MAINTAINER
+set -euo pipefail
+
+if [ $# -ne 5 ]; then
+    echo "usage: $0 armhf|arm64|native LIBRARY VERSION OUTDIR MAINTAINER" >&2
+    exit 2
+fi
+target=$1
+library=$2
+version=$3
+outdir=$4
+maintainer=$5
+
+case "$target" in
+    armhf)  arch=armhf; objdump=arm-linux-gnueabihf-objdump ;;
+    arm64)  arch=arm64; objdump=aarch64-linux-gnu-objdump ;;
+    native) arch=$(dpkg --print-architecture); objdump=objdump ;;
+    *) echo "build-deb: unknown target '$target' (armhf, arm64 or native)" >&2; exit 2 ;;
+esac
+if [ ! -f "$library" ]; then
+    echo "build-deb: $library does not exist; build it first" >&2
+    exit 1
+fi
+
+# The C library's symbols carry the version that introduced them; the newest one the plug-in
+# uses is the oldest libc6 that can load it.
+glibc=$(LC_ALL=C "$objdump" -T "$library" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
+if [ -z "$glibc" ]; then
+    echo "build-deb: $library uses no versioned C library symbol; is it the plug-in?" >&2
+    exit 1
+fi
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+install -D -m 0644 "$library" "$stage/usr/lib/vst/vesperine.so"
+mkdir -p "$stage/DEBIAN"
+installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
+cat >"$stage/DEBIAN/control" <<CONTROL
+Package: vesperine
+Version: $version
+Architecture: $arch
+Maintainer: $maintainer
+Installed-Size: $installed_size
+Depends: libc6 (>= $glibc)
+Section: sound
+Priority: optional
+Description: tempo-synced stereo echo plug-in for VST 2.4 hosts
+ Vesperine is a stereo echo effect with sixteen echo voicings (clean, ping
+ pong, tape, lofi, dark, filter sweep, pitch up, pitch down, reverse,
+ distort, rota, vibrato, split, ducked, glitch and ghost) that run in
+ series, with delay times that follow the host's tempo.
+ .
+ It offers 22 automatable parameters and 33 factory programs and has no
+ editor window. The plug-in is installed as /usr/lib/vst/vesperine.so,
+ where Linux VST hosts look for plug-ins.
+CONTROL
+(cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
+chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+find "$stage" -type d -exec chmod 0755 {} +
+
+# The same inputs give the same package: every member carries one fixed time.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || stat -c %Y "$library")}
+find "$stage" -exec touch -h -d "@$epoch" {} +
+
+mkdir -p "$outdir"
+deb="$outdir/vesperine_${version}_${arch}.deb"
+SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb.tmp" >/dev/null
+mv -f "$deb.tmp" "$deb"
+echo "package: $deb (Architecture $arch, Depends libc6 (>= $glibc))"

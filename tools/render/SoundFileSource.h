@@ -1,0 +1,33 @@
+// Input audio read with libsndfile, in whatever format it understands.
+#pragma once
+
+#include <sndfile.h>
+
+#include <string>
+
+#include "AudioSource.h"
+
+namespace vrender {
+
+class SoundFileSource : public AudioSource {
+public:
+    // Throws ToolError for a missing, unreadable or unsupported file.
+    explicit SoundFileSource(const std::string& path);
+    ~SoundFileSource() override;
+    SoundFileSource(const SoundFileSource&) = delete;
+    SoundFileSource& operator=(const SoundFileSource&) = delete;
+
+    int channels() const override { return info.channels; }
+    int sampleRate() const override { return info.samplerate; }
+    int64_t expectedFrames() const override;
+    size_t read(float* interleaved, size_t frames) override;
+
+    int format() const { return info.format; }
+
+private:
+    std::string path;
+    SF_INFO info{};
+    SNDFILE* file = nullptr;
+};
+
+}  // namespace vrender
