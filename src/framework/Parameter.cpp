@@ -91,9 +91,10 @@ std::string formatValue(const ParameterInfo& info, float x) {
         case ParameterKind::Choice: {
             const int32_t count = choiceCount(info);
             if (count == 0) break;
-            long k = std::lround(x);
-            if (k < 0) k = 0;
-            if (k > count - 1) k = count - 1;
+            // Limited before rounding, which gives the same index and keeps
+            // lroundf away from values that have no long; NaN shows the first name.
+            const float last = static_cast<float>(count - 1);
+            const long k = std::lround(x > last ? last : (x >= 0.0f ? x : 0.0f));
             std::snprintf(text, sizeof text, "%s", info.choices[static_cast<size_t>(k)].c_str());
             break;
         }
