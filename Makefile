@@ -4,6 +4,7 @@
 #   make                 install what is missing, build dist/<target>/vesperine.so, check them
 #   make test            the same, then run the tests of all three targets
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
+#   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
 #   make clean           remove build/ and dist/
 
 SHELL := /bin/bash
@@ -25,6 +26,11 @@ arch_native := x86_64
 arch_armhf := 32-bit ARM hard-float
 arch_arm64 := 64-bit ARM
 
+# The newest C library symbol version a library may need: glibc 2.31 of Debian 11 and
+# Raspberry Pi OS bullseye (README, "Requirements"), which the libraries are linked against and
+# tested on.
+GLIBC_LIMIT := 2.31
+
 runner_native := natively
 runner_armhf := under qemu-arm -cpu cortex-a7
 runner_arm64 := under qemu-aarch64 -cpu cortex-a53
@@ -36,7 +42,8 @@ test $(TARGETS:%=test-%): DEPS_MODE := test
 
 .DEFAULT_GOAL := all
 .PHONY: all libraries check-libraries test clean deps bench \
-        $(TARGETS:%=library-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%)
+        $(TARGETS:%=library-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
+        $(TARGETS:%=debian11-%)
 
 all: check-libraries demo
 	@echo; echo "The plug-in, built and checked:"
@@ -60,7 +67,7 @@ $(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
 check-libraries: $(TARGETS:%=check-%)
 
 $(TARGETS:%=check-%): check-%: library-%
-	@bash tools/check-library.sh $* dist/$*/vesperine.so
+	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT)
 
 $(TARGETS:%=suites-%): suites-%: library-%
 	+cmake --build build/$* $(BUILD_JOBS)
@@ -70,14 +77,28 @@ echo; echo "=== $(1) tests ($(arch_$(1))), run $(runner_$(1)) ==="; \
 ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
 endef
 
+# A small host built against Debian 11's C library loads the library on that C library.
+define run-debian11
+echo; echo "=== $(1) library on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
+bash tests/compat/run-debian11.sh $(1) dist/$(1)/vesperine.so build/$(1)/compat
+endef
+
+$(TARGETS:%=debian11-%): debian11-%: check-%
+	@$(call run-debian11,$*)
+
 $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
+	@$(call run-debian11,$*)
 
 # All three targets run even when one fails, so one run shows every failing target.
 test: check-libraries $(TARGETS:%=suites-%) render-tool
 	@failed=""; \
 	$(foreach t,$(TARGETS),{ $(call run-tests,$(t)); } || failed="$$failed $(t)";) \
+	$(foreach t,$(TARGETS),{ $(call run-debian11,$(t)); } || failed="$$failed $(t)-on-debian11";) \
 	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
+	$(MAKE) test-agreement || failed="$$failed agreement"; \
+	$(MAKE) test-sanitize || failed="$$failed sanitizers"; \
+	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
 	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
 
 # Processing cost and memory through the native library, as a host drives it.
@@ -89,3 +110,4 @@ clean:
 	rm -rf build dist
 
 include tools/tools.mk
+include tools/validate.mk

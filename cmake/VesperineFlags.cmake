@@ -43,17 +43,55 @@ function(vesperine_plugin_code_settings target)
   target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
 endfunction()
 
+# The plug-in is linked against Debian 11's C library (glibc 2.31), which
+# tools/compat/fetch-debian11.sh prepares here, instead of this machine's: every symbol then binds
+# to a version that glibc 2.31 has, so the library loads on Debian 11 / Raspberry Pi OS bullseye
+# and everything later. The plug-in's code compiles as before; the link changes, and the
+# runtime's error functions are our own (src/host/runtime/RuntimeSupport.cpp).
+set(VESPERINE_DEBIAN11_DIR ${PROJECT_SOURCE_DIR}/build/compat/debian11 CACHE PATH
+    "Debian 11 C libraries that the plug-in links against (made by tools/compat/fetch-debian11.sh)")
+
 # Link of the plug-in: named vesperine.so as hosts expect, the C++ runtime linked in and hidden,
 # one exported symbol, every reference resolved at link time, relocations read-only after load.
 function(vesperine_plugin_link_settings target)
+  set(triplet ${CMAKE_CXX_LIBRARY_ARCHITECTURE})
+  set(sysroot ${VESPERINE_DEBIAN11_DIR}/${triplet})
+  set(stamp ${VESPERINE_DEBIAN11_DIR}/complete)
+  set(compat_options)
+  set(link_depends ${VESPERINE_EXPORTS_MAP})
+  # Sanitizer builds run here only, with this machine's sanitizer runtimes and C library.
+  if(NOT VESPERINE_SANITIZE)
+    if(NOT EXISTS ${stamp} OR NOT EXISTS ${sysroot}/usr/lib/${triplet}/libc.so)
+      message(FATAL_ERROR "Debian 11's C library for ${triplet} is missing in "
+                          "${VESPERINE_DEBIAN11_DIR}: run `bash tools/ensure-deps.sh build` first "
+                          "(make does)")
+    endif()
+    # -B puts Debian 11's crti.o/crtn.o before this machine's, and the -L paths put its libc.so
+    # and libm.so before the ones that the compiler would find first; --sysroot makes the linker
+    # read the paths inside libc.so relative to the Debian 11 root.
+    set(compat_options --sysroot=${sysroot} -B${sysroot}/usr/lib/${triplet}/)
+    # GCC 12's unwinder on x86_64 and arm64 looks frames up with _dl_find_object (glibc 2.35);
+    # Debian 11's GCC 10 unwinder (same interface) uses dl_iterate_phdr. 32-bit ARM keeps
+    # GCC 12's, which needs nothing newer than glibc 2.4.
+    if(triplet MATCHES "^(x86_64|aarch64)-")
+      list(APPEND compat_options -L${VESPERINE_DEBIAN11_DIR}/unwinder-${triplet})
+    endif()
+    list(APPEND compat_options -L${sysroot}/lib/${triplet} -L${sysroot}/usr/lib/${triplet})
+    list(APPEND link_depends ${stamp})
+  endif()
+
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/host/runtime/RuntimeSupport.cpp)
+  vesperine_plugin_code_settings(${target})
+
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME vesperine
     SUFFIX ".so"
-    LINK_DEPENDS ${VESPERINE_EXPORTS_MAP})
+    LINK_DEPENDS "${link_depends}")
   # GCC refers to __cxa_pure_virtual weakly, and a weak reference does not pull the static
   # runtime's definition in: without -u it would stay a dynamic reference for the host to fill.
   target_link_options(${target} PRIVATE
+    ${compat_options}
     -static-libstdc++
     -static-libgcc
     "LINKER:--undefined=__cxa_pure_virtual"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Checks that a built plug-in is what a host can load anywhere: the one entry exported, only the
-# C and math libraries needed, nothing left to resolve elsewhere, no text relocations.
-# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so
+# C and math libraries needed, nothing left to resolve elsewhere, no text relocations, and no
+# C library symbol version newer than GLIBC_LIMIT (for example 2.31).
+# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 native|armhf|arm64 LIBRARY" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT" >&2
     exit 2
 fi
 target=$1
 lib=$2
+limit=$3
 
 case "$target" in
     native) prefix="";                    machine="Advanced Micro Devices X86-64"; loader="ld-linux-x86-64.so.2" ;;
@@ -75,19 +77,35 @@ grep -Eq 'GNU_STACK.* RWE ' <<<"$segments" && fail "asks for an executable stack
 LC_ALL=C "$nm" "$lib" 2>/dev/null | grep -qw 'set_fast_math' \
     && fail "contains set_fast_math: something was compiled or linked with -ffast-math/-Ofast"
 
+# The runtime's error functions of the plug-in throw std::bad_alloc (src/host/runtime/RuntimeSupport.cpp),
+# so a handler for std::logic_error, std::runtime_error or their kin would never run; the type
+# information that such a handler refers to betrays it.
+handled=$(LC_ALL=C "$nm" "$lib" 2>/dev/null | awk '{ print $NF }' |
+          grep -E '^_ZTISt(11logic_error|12domain_error|16invalid_argument|12length_error|12out_of_range|13runtime_error|11range_error|14overflow_error|15underflow_error)$' |
+          sed 's/^_ZTISt[0-9]*/std::/' | tr '\n' ' ' || true)
+[ -z "$handled" ] || fail "has type information of ${handled% }, as a handler for one of them needs; no such handler runs: the library's runtime throws std::bad_alloc instead"
+
 # Every undefined symbol comes from the C library, the math library or the loader, which version
-# all their symbols; only the weak hooks of the C run-time start files may stay unversioned.
+# all their symbols. Only weak references may stay unversioned: the hooks of the C run-time start
+# files, and the two thread functions by which the unwinder's frame registry decides whether to
+# lock. glibc 2.31 has those two in libpthread only, so they resolve where a host has threads
+# (and in every glibc from 2.34) and stay null otherwise; the registry of our copy of the
+# unwinder is never filled either way.
 undefined=$(awk '$0 ~ /\*UND\*/ { print }' <<<"$dynsyms")
+# Whether the version $1 (x.y) is newer than the limit.
+newer_than_limit() { [ "$(printf '%s\n%s\n' "$1" "$limit" | sort -V | tail -n 1)" != "$limit" ]; }
+too_new=()
 while read -r line; do
     [ -n "$line" ] || continue
     name=$(awk '{ print $NF }' <<<"$line")
     version=$(awk '{ print $(NF-1) }' <<<"$line" | tr -d '()')
     [[ "$version" =~ ^([0-9a-f]+|Base)$ ]] && version=unversioned
     case "$version" in
-        GLIBC_*) ;;
+        GLIBC_*) newer_than_limit "${version#GLIBC_}" && too_new+=("$name@$version") ;;
         *)
             case "$name" in
-                __gmon_start__|_ITM_registerTMCloneTable|_ITM_deregisterTMCloneTable)
+                __gmon_start__|_ITM_registerTMCloneTable|_ITM_deregisterTMCloneTable|\
+                pthread_once|__pthread_key_create)
                     grep -Eq '^[0-9a-f]+ +w ' <<<"$line" || fail "undefined symbol $name is not weak" ;;
                 *) fail "undefined symbol $name does not come from the C library ($version)" ;;
             esac ;;
@@ -95,6 +113,7 @@ while read -r line; do
 done <<<"$undefined"
 
 glibc=$( (grep -o 'GLIBC_[0-9][0-9.]*' <<<"$undefined" || true) | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
+[ ${#too_new[@]} -eq 0 ] || fail "needs GLIBC_$glibc, newer than the limit GLIBC_$limit: ${too_new[*]}"
 
 if [ ${#failures[@]} -ne 0 ]; then
     echo "check-library: $target: $lib FAILED:" >&2
@@ -105,5 +124,5 @@ if [ ${#failures[@]} -ne 0 ]; then
 fi
 
 size=$(stat -c %s "$lib")
-printf 'check-library: %-6s %s OK: %s bytes, exports VSTPluginMain, needs %s, highest glibc symbol version GLIBC_%s\n' \
-    "$target" "$lib" "$size" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}"
+printf 'check-library: %-6s %s OK: %s bytes, exports VSTPluginMain, needs %s, highest glibc symbol version GLIBC_%s (limit GLIBC_%s)\n' \
+    "$target" "$lib" "$size" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}" "$limit"

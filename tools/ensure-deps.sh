@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages for building (and testing) all three targets are installed, and
+# Makes sure the Debian packages for building (and testing) all three targets are installed,
+# fetches Debian 11's C libraries that the plug-in links against into build/compat/debian11, and
 # for the tests compiles a comma-decimal locale into build/locale without touching the system.
 # Usage: tools/ensure-deps.sh build|test
 set -euo pipefail
@@ -16,9 +17,13 @@ packages=(
     make cmake g++ binutils
     gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross
     gcc-aarch64-linux-gnu g++-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross
-    qemu-user googletest libgtest-dev locales
+    qemu-user googletest libgtest-dev locales debian-archive-keyring
     libsndfile1-dev libsamplerate0-dev sox gnuplot-nox
 )
+# The tests also build with clang's libFuzzer and the sanitizers, and run valgrind.
+if [ "$mode" = test ]; then
+    packages+=(clang-14 libclang-rt-14-dev llvm-14 valgrind)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,6 +42,9 @@ if [ ${#missing[@]} -ne 0 ]; then
         exit 1
     fi
 fi
+
+# Packages are fetched as the caller, root or not; the system's apt is not touched.
+bash tools/compat/fetch-debian11.sh build/compat/debian11
 
 if [ "$mode" = test ]; then
     # The text tests select this locale (found through LOCPATH) to show that display texts and

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Loads and runs a built plug-in on Debian 11's C library (glibc 2.31): builds the small host
+# tests/compat/debian11_host.cpp against Debian 11's libraries and runs it with them, under qemu
+# with Debian 11's root for the ARM targets, through Debian 11's dynamic loader natively.
+# Usage: tests/compat/run-debian11.sh native|armhf|arm64 LIBRARY WORK_DIR [BLOCKS]
+set -euo pipefail
+
+if [ $# -lt 3 ] || [ $# -gt 4 ]; then
+    echo "usage: $0 native|armhf|arm64 LIBRARY WORK_DIR [BLOCKS]" >&2
+    exit 2
+fi
+target=$1
+lib=$(realpath "$2")
+work=$3
+blocks=${4:-16}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+compat=${VESPERINE_DEBIAN11_DIR:-$top/build/compat/debian11}
+
+case "$target" in
+    native) triplet=x86_64-linux-gnu;    prefix="" ;;
+    armhf)  triplet=arm-linux-gnueabihf; prefix=arm-linux-gnueabihf-; qemu=(qemu-arm -cpu cortex-a7) ;;
+    arm64)  triplet=aarch64-linux-gnu;   prefix=aarch64-linux-gnu-;   qemu=(qemu-aarch64 -cpu cortex-a53) ;;
+    *) echo "run-debian11: unknown target '$target' (native, armhf or arm64)" >&2; exit 2 ;;
+esac
+root=$compat/$triplet
+if [ ! -f "$root/usr/lib/$triplet/libc.so" ]; then
+    echo "run-debian11: Debian 11's C library for $triplet is missing in $compat:" \
+         "run tools/ensure-deps.sh first" >&2
+    exit 1
+fi
+
+# Our code compiled as usual, but without the C++ runtime, and linked like the plug-in: the
+# start files, libc, libdl and libm of Debian 11.
+mkdir -p "$work"
+host=$work/debian11_host
+"${prefix}g++" -std=c++17 -O2 -ffp-contract=off -Wall -Wextra -fno-exceptions -fno-rtti \
+    -fno-threadsafe-statics -I"$top/src" -c "$here/debian11_host.cpp" -o "$host.o"
+"${prefix}gcc" -static-libgcc --sysroot="$root" -B"$root/usr/lib/$triplet/" \
+    -L"$root/lib/$triplet" -L"$root/usr/lib/$triplet" -o "$host" "$host.o" -ldl -lm
+
+if [ "$target" = native ]; then
+    run=("$root/lib64/ld-linux-x86-64.so.2" --inhibit-cache --library-path "$root/lib/$triplet")
+else
+    run=("${qemu[@]}" -L "$root")
+fi
+log=$work/debian11_host.txt
+status=0
+"${run[@]}" "$host" "$lib" "$blocks" >"$log" 2>&1 || status=$?
+
+# The digest lines stay in the log; the first line names the C library that ran.
+grep -v '^program ' "$log" || true
+if [ $status -ne 0 ] || ! head -n 1 "$log" | grep -q '^debian11_host: glibc 2\.31,' ||
+   ! tail -n 1 "$log" | grep -q '^debian11_host: OK'; then
+    echo "run-debian11: $target: $lib FAILED on Debian 11's glibc 2.31 (exit $status, log $log)" >&2
+    exit 1
+fi
+echo "run-debian11: $target: loaded and ran on glibc 2.31; per-program digests in $log"
