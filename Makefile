@@ -101,10 +101,17 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
 	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
 
-# Processing cost and memory through the native library, as a host drives it.
-bench: check-native
+# Processing cost and memory through the native library beside the peer plug-in (installed
+# here when running as root), then instructions per frame counted on all three libraries.
+PEER_PLUGIN := /usr/lib/vst/lsp-plugins/art-delay-stereo.so
+bench: check-libraries
+	@if [ ! -e $(PEER_PLUGIN) ] && [ "$$(id -u)" = 0 ]; then \
+	    export DEBIAN_FRONTEND=noninteractive; \
+	    apt-get install -y -q lsp-plugins-vst >/dev/null 2>&1 || \
+	    { apt-get update -q >/dev/null && apt-get install -y -q lsp-plugins-vst >/dev/null; }; fi
 	cmake --build build/native --target process_bench -j $(JOBS)
-	build/native/bench/process_bench dist/native/vesperine.so
+	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN)
+	bash bench/instructions.sh dist
 
 clean:
 	rm -rf build dist

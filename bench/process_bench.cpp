@@ -1,156 +1,337 @@
-// Processing cost and memory of a VST 2.4 effect, measured through its
-// effect record as a host drives it: 48 kHz, 128-frame blocks, a host clock at
-// 120 BPM with the transport playing, stereo noise in.
+// Processing cost and memory of Vesperine beside a peer plug-in, both loaded
+// and driven through their VST 2.4 effect records as a host does: stereo
+// noise in, a host clock at 120 BPM with the transport playing, 48 kHz and
+// 128-frame blocks unless a scenario says otherwise. Paired scenarios run the
+// two instances in the same process, alternating in rounds, and print the
+// ratio ours/peer of the median block time.
 //
-//   process_bench [LIBRARY] [--seconds N]
-#include <time.h>
-#include <unistd.h>
+//   process_bench [LIBRARY] [--peer PEER.so] [--seconds N] [--only TEXT]
+//
+// Per scenario: median, 99th percentile and largest block time, CPU time of
+// the timed blocks, real-time factor (audio time / processing time) and the
+// resident memory the instance added (after at least 10 s of processing).
+#include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/LoadedPlugin.h"
+#include "BenchSession.h"
 
 namespace {
 
-constexpr float kRate = 48000.0f;
-constexpr int kBlock = 128;
+using bench::Session;
+using Setup = std::function<void(vhost::LoadedPlugin&)>;
 
-double nowSeconds(clockid_t clock) {
-    timespec ts;
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+struct Options {
+    std::string library = "dist/native/vesperine.so";
+    std::string peer = "/usr/lib/vst/lsp-plugins/art-delay-stereo.so";
+    double seconds = 20.0;
+    std::string only;
+    bool havePeer = false;
+};
+
+Options options;
+
+bool selected(const std::string& name) {
+    return options.only.empty() || name.find(options.only) != std::string::npos;
 }
 
-long residentKiB() {
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    long pages = 0, resident = 0;
-    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return got == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
+struct Timing {
+    std::vector<double> blocks;
+    double cpu = 0.0;
+    double audio = 0.0;
 
-struct Noise {
-    uint32_t state = 22222u;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return (static_cast<float>(state >> 8) / 16777216.0f - 0.5f) * 0.5f;
+    void time(Session& s, long count) {
+        const double cpuStart = bench::nowSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (long b = 0; b < count; ++b) blocks.push_back(s.processBlock());
+        cpu += bench::nowSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        audio += static_cast<double>(count) * s.block / s.rate;
+    }
+
+    double quantile(double q) const {
+        std::vector<double> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    }
+    double median() const { return quantile(0.5); }
+    double max() const { return *std::max_element(blocks.begin(), blocks.end()); }
+    double total() const {
+        double t = 0.0;
+        for (double b : blocks) t += b;
+        return t;
     }
 };
 
-struct Result {
-    double medianUs, p99Us, maxUs, cpuSeconds, realTimeFactor, framesPerSecond;
-};
+void header() {
+    std::printf("%-34s %9s %9s %9s %8s %9s %9s\n", "scenario", "median", "p99", "max", "cpu",
+                "RT factor", "RSS added");
+    std::printf("%-34s %9s %9s %9s %8s %9s %9s\n", "", "us/block", "us/block", "us/block", "s", "x",
+                "KiB");
+}
 
-// Runs `seconds` of audio; `beforeBlock` may change settings between blocks.
-Result run(vhost::LoadedPlugin& plugin, double seconds,
-           const std::function<void(long block)>& beforeBlock) {
-    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
-    float* in[2] = {inL.data(), inR.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    Noise noise;
-    auto& clock = vhost::hostClock().info;
-    const long blocks = static_cast<long>(seconds * kRate / kBlock);
-    std::vector<double> times;
-    times.reserve(static_cast<size_t>(blocks));
-    const double cpuStart = nowSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (long b = 0; b < blocks; ++b) {
-        for (int i = 0; i < kBlock; ++i) {
-            inL[static_cast<size_t>(i)] = noise.next();
-            inR[static_cast<size_t>(i)] = noise.next();
+void report(const std::string& name, const Timing& t, long rssKiB) {
+    std::printf("%-34s %9.2f %9.2f %9.2f %8.3f %9.1f %9ld\n", name.c_str(), t.median() * 1e6,
+                t.quantile(0.99) * 1e6, t.max() * 1e6, t.cpu, t.audio / t.total(), rssKiB);
+    std::fflush(stdout);
+}
+
+// --- settings ---------------------------------------------------------------
+
+void oursInit(vhost::LoadedPlugin& p) { p.dispatch(effSetProgram, 0, 0); }
+
+void oursLinkAll(vhost::LoadedPlugin& p) {
+    p.setParameter(2, 1.0f);  // mode: Link
+    for (int k = 0; k < 16; ++k) p.setParameter(4 + k, 1.0f);
+    p.setParameter(21, 0.7f);  // feedback 70 %
+}
+
+Setup oursSingle(int cell) {
+    return [cell](vhost::LoadedPlugin& p) {
+        p.setParameter(2, 0.0f);                              // mode: Single
+        p.setParameter(1, static_cast<float>(cell) / 15.0f);  // effect
+        p.setParameter(3, 1.0f);                              // mix 100 %
+        p.setParameter(21, 0.7f);                             // feedback 70 %
+    };
+}
+
+void peerDefaults(vhost::LoadedPlugin&) {}
+
+// All 16 taps on, each with its EQ, low and high cut and feedback (0-based indices).
+void peerHeavy(vhost::LoadedPlugin& p) {
+    for (int k = 0; k < 16; ++k) {
+        const int base = 35 * k;
+        p.setParameter(37 + base, 1.0f);
+        p.setParameter(48 + base, static_cast<float>(k + 1) * 0.000391f);
+        p.setParameter(49 + base, 1.0f);
+        p.setParameter(50 + base, 1.0f);
+        p.setParameter(52 + base, 1.0f);
+        p.setParameter(63 + base, 1.0f);
+        p.setParameter(64 + base, 0.5f);
+    }
+}
+
+// --- scenarios --------------------------------------------------------------
+
+// Ours and the peer side by side: both instances warmed up (the peer in real
+// time first, since it allocates in a background thread after parameter
+// changes), then timed in alternating rounds.
+void paired(const std::string& name, const Setup& ours, const std::string& peerName,
+            const Setup& peer, double rate, int block, double target) {
+    if (!selected(name)) return;
+    Session a(options.library, rate, block);
+    ours(*a.plugin);
+    a.run(10.0);
+    const long rssOurs = a.residentAddedKiB();
+    Timing ta, tp;
+    if (options.havePeer) {
+        Session b(options.peer, rate, block);
+        peer(*b.plugin);
+        b.runPaced(1.0);
+        b.run(9.0);
+        const long rssPeer = b.residentAddedKiB();
+        const int rounds = 10;
+        const long per = a.blocksFor(options.seconds) / rounds;
+        for (int r = 0; r < rounds; ++r) {
+            ta.time(a, per);
+            tp.time(b, per);
         }
-        if (beforeBlock) beforeBlock(b);
-        clock.samplePos = static_cast<double>(b) * kBlock;
-        clock.ppqPos = clock.samplePos / kRate * (clock.tempo / 60.0);
-        const double start = nowSeconds(CLOCK_MONOTONIC);
-        plugin.process(in, out, kBlock);
-        times.push_back(nowSeconds(CLOCK_MONOTONIC) - start);
+        report(name, ta, rssOurs);
+        report("  peer: " + peerName, tp, rssPeer);
+        const double ratio = ta.median() / tp.median();
+        std::printf("  ours/peer median %.3f (target <= %.2f: %s)\n", ratio, target,
+                    ratio <= target ? "met" : "missed");
+    } else {
+        ta.time(a, a.blocksFor(options.seconds));
+        report(name, ta, rssOurs);
     }
-    const double cpu = nowSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    double total = 0.0;
-    for (double t : times) total += t;
-    Result r;
-    r.medianUs = sorted[sorted.size() / 2] * 1e6;
-    r.p99Us = sorted[sorted.size() * 99 / 100] * 1e6;
-    r.maxUs = sorted.back() * 1e6;
-    r.cpuSeconds = cpu;
-    r.realTimeFactor = seconds / total;
-    r.framesPerSecond = static_cast<double>(blocks) * kBlock / total;
-    return r;
 }
 
-void print(const char* name, const Result& r, long residentAddedKiB) {
-    std::printf("%-28s median %8.2f us  p99 %8.2f us  max %8.2f us  cpu %6.3f s  %9.0f frames/s  "
-                "RT x%7.1f  rss +%ld KiB\n",
-                name, r.medianUs, r.p99Us, r.maxUs, r.cpuSeconds, r.framesPerSecond,
-                r.realTimeFactor, residentAddedKiB);
+void alone(const std::string& name, const Setup& setup, double seconds) {
+    if (!selected(name)) return;
+    Session s(options.library, 48000.0, 128);
+    setup(*s.plugin);
+    s.run(10.0);
+    Timing t;
+    t.time(s, s.blocksFor(seconds));
+    report(name, t, s.residentAddedKiB());
 }
 
-void setAllLinked(vhost::LoadedPlugin& plugin) {
-    plugin.setParameter(2, 1.0f);  // mode: Link
-    for (int k = 0; k < 16; ++k) plugin.setParameter(4 + k, 1.0f);
-    plugin.setParameter(21, 0.7f);  // feedback 70 %
+// Every factory program for a while, one after another on one instance.
+void programsInTurn() {
+    const std::string name = "33 programs in turn";
+    if (!selected(name)) return;
+    Session s(options.library, 48000.0, 128);
+    Timing all;
+    std::printf("%s (2 s each after 0.5 s): median / max us per program\n", name.c_str());
+    const int programs = s.plugin->effect->numPrograms;
+    for (int p = 0; p < programs; ++p) {
+        s.plugin->dispatch(effSetProgram, 0, p);
+        s.run(0.5);
+        Timing t;
+        t.time(s, s.blocksFor(2.0));
+        all.blocks.insert(all.blocks.end(), t.blocks.begin(), t.blocks.end());
+        all.cpu += t.cpu;
+        all.audio += t.audio;
+        std::printf("  %02d %6.2f / %6.2f%s", p, t.median() * 1e6, t.max() * 1e6,
+                    p % 4 == 3 ? "\n" : "");
+    }
+    std::printf("\n");
+    report(name + ", all blocks", all, s.residentAddedKiB());
+}
+
+// A program change every 100 ms, all programs in turn. The run is repeated on
+// fresh instances with the same input and sequence; since the work is the
+// same, the smallest of the repeats' times of each block is that block's cost
+// without the machine's interruptions, and its largest value the worst block.
+void programSwitching() {
+    const std::string name = "program change every 100 ms";
+    if (!selected(name)) return;
+    const int repeats = 7;
+    std::vector<double> best;
+    Timing pooled;
+    long rss = 0;
+    for (int r = 0; r < repeats; ++r) {
+        Session s(options.library, 48000.0, 128);
+        const long every = s.blocksFor(0.1);
+        const int programs = s.plugin->effect->numPrograms;
+        const long count = s.blocksFor(options.seconds);
+        Timing t;
+        const double cpuStart = bench::nowSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (long b = 0; b < count; ++b) {
+            if (b % every == 0) s.plugin->dispatch(effSetProgram, 0, (b / every) % programs);
+            t.blocks.push_back(s.processBlock());
+        }
+        t.cpu = bench::nowSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        t.audio = static_cast<double>(count) * s.block / s.rate;
+        if (best.empty()) best = t.blocks;
+        for (size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], t.blocks[i]);
+        pooled.blocks.insert(pooled.blocks.end(), t.blocks.begin(), t.blocks.end());
+        pooled.cpu += t.cpu;
+        pooled.audio += t.audio;
+        rss = s.residentAddedKiB();
+    }
+    report(name, pooled, rss);
+    Timing filtered;
+    filtered.blocks = best;
+    const size_t worst =
+        static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
+    const long every = static_cast<long>(0.1 * 48000.0 / 128);
+    std::printf("  worst block: %zu, in program %ld, %ld blocks after the change\n", worst,
+                (static_cast<long>(worst) / every) % 33, static_cast<long>(worst) % every);
+    // Once every program has run (its cells' first pages resident), the block
+    // of each change against the median block of the same program's 100 ms:
+    // what a reset adds, apart from what the programs cost.
+    double spike = 0.0, laterWorst = 0.0;
+    long spikeProgram = 0;
+    for (long change = 33; (change + 1) * every <= static_cast<long>(best.size()); ++change) {
+        std::vector<double> rest(best.begin() + change * every + 1,
+                                 best.begin() + (change + 1) * every);
+        std::sort(rest.begin(), rest.end());
+        const double ratio = best[static_cast<size_t>(change * every)] / rest[rest.size() / 2];
+        if (ratio > spike) {
+            spike = ratio;
+            spikeProgram = change % 33;
+        }
+        for (long b = change * every; b < (change + 1) * every; ++b)
+            laterWorst = std::max(laterWorst, best[static_cast<size_t>(b)]);
+    }
+    std::printf("  after the first round of programs: worst block %.2f us; change block / median "
+                "of its program at most %.2f (program %ld)\n",
+                laterWorst * 1e6, spike, spikeProgram);
+    std::printf(
+        "  worst / median block: raw %.2f; least of %d repeats per block %.2f "
+        "(max %.2f us, median %.2f us; target <= 3: %s)\n",
+        pooled.max() / pooled.median(), repeats, filtered.max() / filtered.median(),
+        filtered.max() * 1e6, filtered.median() * 1e6,
+        filtered.max() / filtered.median() <= 3.0 ? "met" : "missed");
+}
+
+// A 30 s tail with silent input after 2 s of noise, all cells still sounding:
+// the decaying echoes must not get slower (no subnormal arithmetic).
+void silentTail() {
+    const std::string name = "30 s tail, 16 cells";
+    if (!selected(name)) return;
+    Session s(options.library, 48000.0, 128);
+    oursLinkAll(*s.plugin);
+    s.run(2.0);
+    s.silent = true;
+    const long perSecond = s.blocksFor(1.0);
+    Timing first, middle, last;
+    first.time(s, perSecond);
+    middle.time(s, 28 * perSecond);
+    last.time(s, perSecond);
+    report(name + ": first second", first, s.residentAddedKiB());
+    report(name + ": last second", last, s.residentAddedKiB());
+    std::printf("  last/first: median %.3f, total %.3f (target <= 1 within noise)\n",
+                last.median() / first.median(), last.total() / first.total());
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string library = "dist/native/vesperine.so";
-    double seconds = 10.0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-            seconds = std::atof(argv[++i]);
+            options.seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--peer") == 0 && i + 1 < argc)
+            options.peer = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            options.only = argv[++i];
         else
-            library = argv[i];
+            options.library = argv[i];
     }
-    auto& clock = vhost::hostClock().info;
-    clock.sampleRate = kRate;
-    clock.tempo = 120.0;
-    clock.timeSigNumerator = 4;
-    clock.timeSigDenominator = 4;
-    clock.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid;
+    options.havePeer = exists(options.peer);
+    vhost::hostClock().play(48000.0, 120.0);
+    // Both plug-ins on the processor the run started on: a move between two
+    // rounds would compare different processors.
+    const int cpu = sched_getcpu();
+    if (cpu >= 0) {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(cpu, &only);
+        sched_setaffinity(0, sizeof only, &only);
+    }
 
     try {
-        std::printf("%s, %.0f Hz, %d-frame blocks, %.0f s per scenario\n", library.c_str(), kRate,
-                    kBlock, seconds);
-        {
-            const long before = residentKiB();
-            vhost::LoadedPlugin plugin(library);
-            plugin.start(kRate, kBlock);
-            plugin.dispatch(effSetProgram, 0, 0);
-            const Result r = run(plugin, seconds, nullptr);
-            print("Init", r, residentKiB() - before);
+        std::printf("%s%s%s; %.0f s timed per scenario and side, on processor %d\n",
+                    options.library.c_str(),
+                    options.havePeer ? " beside " : " (peer not installed: ",
+                    options.havePeer ? options.peer.c_str() : "no ratios)", options.seconds, cpu);
+        header();
+        const struct {
+            const char* label;
+            double rate;
+            int block;
+        } formats[] = {{"48 kHz, 128", 48000.0, 128},
+                       {"48 kHz, 64", 48000.0, 64},
+                       {"48 kHz, 32", 48000.0, 32},
+                       {"44.1 kHz, 128", 44100.0, 128},
+                       {"96 kHz, 128", 96000.0, 128}};
+        for (const auto& f : formats) {
+            paired(std::string("Init, ") + f.label, oursInit, "defaults", peerDefaults, f.rate,
+                   f.block, 0.7);
+            paired(std::string("16 cells Link 100 %, ") + f.label, oursLinkAll, "16 taps heavy",
+                   peerHeavy, f.rate, f.block, 0.2);
         }
-        {
-            const long before = residentKiB();
-            vhost::LoadedPlugin plugin(library);
-            plugin.start(kRate, kBlock);
-            setAllLinked(plugin);
-            const Result r = run(plugin, seconds, nullptr);
-            print("16 cells, Link 100 %", r, residentKiB() - before);
-        }
-        {
-            const long before = residentKiB();
-            vhost::LoadedPlugin plugin(library);
-            plugin.start(kRate, kBlock);
-            const int32_t programs = plugin.effect->numPrograms;
-            const long blocksPer100ms = static_cast<long>(0.1 * kRate / kBlock);
-            const Result r = run(plugin, seconds, [&](long block) {
-                if (block % blocksPer100ms == 0)
-                    plugin.dispatch(effSetProgram, 0, (block / blocksPer100ms) % programs);
-            });
-            print("program change every 100 ms", r, residentKiB() - before);
-            std::printf("%-28s worst block / median = %.2f\n", "", r.maxUs / r.medianUs);
-        }
+        const char* cellNames[16] = {"Clean",   "Ping Pong",    "Tape",     "Lofi",
+                                     "Dark",    "Filter Sweep", "Pitch Up", "Pitch Down",
+                                     "Reverse", "Distort",      "Rota",     "Vibrato",
+                                     "Split",   "Ducked",       "Glitch",   "Ghost"};
+        for (int k = 0; k < 16; ++k)
+            alone(std::string("Single ") + cellNames[k] + ", mix 100", oursSingle(k), 10.0);
+        programsInTurn();
+        programSwitching();
+        silentTail();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "process_bench: %s\n", e.what());
         return 1;

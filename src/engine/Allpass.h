@@ -8,6 +8,21 @@
 
 namespace vok {
 
+// A stage's buffer and position, held in locals while a cell processes a call.
+struct AllpassTap {
+    float* buffer;
+    int32_t index;
+    int32_t length;
+
+    // H(z) = (-0.6 + z^-L) / (1 - 0.6 z^-L) for the stage's length L.
+    float step(float x) {
+        const float y = buffer[index] - 0.6f * x;
+        buffer[index] = flushTiny(x + 0.6f * y);
+        index = (index + 1 >= length) ? 0 : index + 1;
+        return y;
+    }
+};
+
 struct Allpass {
     ZeroedBuffer buffer;
     int32_t index = 0;
@@ -19,11 +34,12 @@ struct Allpass {
         length = size;
     }
 
-    // H(z) = (-0.6 + z^-L) / (1 - 0.6 z^-L) for the stage's length L.
+    AllpassTap tap() { return {buffer.data(), index, length}; }
+
     float step(float x) {
-        const float y = buffer[static_cast<size_t>(index)] - 0.6f * x;
-        buffer[static_cast<size_t>(index)] = flushTiny(x + 0.6f * y);
-        index = (index + 1 >= length) ? 0 : index + 1;
+        AllpassTap t = tap();
+        const float y = t.step(x);
+        index = t.index;
         return y;
     }
 

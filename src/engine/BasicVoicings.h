@@ -19,9 +19,14 @@ struct PingPongVoicing : DefaultVoicing {
 struct SplitVoicing : DefaultVoicing {
     static constexpr bool crossFeed = true;
 
-    static void read(CellState& cell, CallContext&, float P, int32_t, float& J, float& Dr) {
-        J = cell.delayLeft.read(P);
-        Dr = cell.delayRight.read(1.5f * P);
+    template <class Cell>
+    static Pair positions(Cell&, CallContext&, float P, int32_t) {
+        return pairOf(P, 1.5f * P);
+    }
+    template <class Cell>
+    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
+                     float& Dr) {
+        readAt(cell, positions(cell, context, P, frame), J, Dr);
     }
 };
 

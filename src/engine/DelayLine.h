@@ -3,12 +3,38 @@
 // what was written, not the size of the line.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "engine/ExactFloor.h"
 #include "engine/ZeroedBuffer.h"
 
 namespace vok {
+
+// The read and the write of a ring, shared by the line and its working copy.
+// Delays stay far below 2^31 samples, so the floor is exact.
+inline float readRing(const float* buffer, int32_t mask, int32_t writeIndex, float delay) {
+    const float p = static_cast<float>(writeIndex) - delay;
+    const int32_t i = floorToInt(p);
+    const float f = p - static_cast<float>(i);
+    const float s0 = buffer[static_cast<uint32_t>(i & mask)];
+    const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
+    return s0 + (s1 - s0) * f;
+}
+
+// A line's buffer, mask and write position, held in locals while a cell
+// processes a call (FrameState.h).
+struct DelayTap {
+    float* buffer;
+    int32_t mask;
+    int32_t writeIndex;
+
+    float read(float delay) const { return readRing(buffer, mask, writeIndex, delay); }
+
+    void write(float x) {
+        buffer[static_cast<uint32_t>(writeIndex)] = x;
+        writeIndex = (writeIndex + 1) & mask;
+    }
+};
 
 struct DelayLine {
     ZeroedBuffer buffer;
@@ -31,15 +57,7 @@ struct DelayLine {
         writeIndex = 0;
     }
 
-    float read(float delay) const {
-        const float p = static_cast<float>(writeIndex) - delay;
-        const float base = std::floor(p);
-        const int32_t i = static_cast<int32_t>(base);
-        const float f = p - base;
-        const float s0 = buffer[static_cast<uint32_t>(i & mask)];
-        const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
-        return s0 + (s1 - s0) * f;
-    }
+    float read(float delay) const { return readRing(buffer.data(), mask, writeIndex, delay); }
 
     void write(float x) {
         buffer[static_cast<uint32_t>(writeIndex)] = x;

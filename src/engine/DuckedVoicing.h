@@ -11,8 +11,13 @@
 namespace vok {
 
 struct DuckedVoicing : DefaultVoicing {
-    static void output(CellState& cell, CallContext&, int32_t, float inL, float inR, float, float,
-                       float& wetL, float& wetR) {
+    static constexpr unsigned records = kUsesDuck;
+    static constexpr bool hasOutput = true;
+    static constexpr bool framePrepared = true;
+
+    // The gain of frame i follows the cell's input alone (both lanes hold it).
+    template <class Cell>
+    static Pair prepareFrame(Cell& cell, CallContext&, int32_t, float inL, float inR) {
         const float envelope = cell.duck.follow(std::fabs(0.5f * (inL + inR)));
         float target = 1.0f - 7.0f * envelope;
         if (target > 1.0f)
@@ -20,8 +25,17 @@ struct DuckedVoicing : DefaultVoicing {
         else if (target < 0.1f)
             target = 0.1f;
         cell.duckGain = cell.duckGain + (target - cell.duckGain) * 0.003f;
-        wetL = wetL * cell.duckGain * 1.3f;
-        wetR = wetR * cell.duckGain * 1.3f;
+        return splat(cell.duckGain);
+    }
+    static Pair outputPrepared(Pair wet, Pair gain) { return wet * gain * 1.3f; }
+
+    template <class Cell>
+    static void output(Cell& cell, CallContext& ctx, int32_t frame, float inL, float inR, float,
+                       float, float& wetL, float& wetR) {
+        const Pair prepared = prepareFrame(cell, ctx, frame, inL, inR);
+        const Pair wet = outputPrepared(pairOf(wetL, wetR), prepared);
+        wetL = wet[0];
+        wetR = wet[1];
     }
 };
 

@@ -9,6 +9,8 @@
 #include "engine/CellState.h"
 #include "engine/FeedbackLimit.h"
 #include "engine/FlushTiny.h"
+#include "engine/FrameState.h"
+#include "engine/StereoPair.h"
 #include "engine/Voicing.h"
 
 namespace vok {
@@ -23,10 +25,18 @@ constexpr float kDelayGlide = 0.0006f;
 constexpr float kDryDuck = 0.3f;
 constexpr float kWetLevel = 0.85f;
 
+// The grid calls a cell with at most one sub-block (kSubBlockFrames).
+constexpr int32_t kMaxCallFrames = 64;
+
+// The frame with scalar stages, one channel after the other.
 template <class Voicing>
-void runEchoFrame(CellState& cell, CallContext& context, float* left, float* right,
-                  const float* ramp, int32_t frames) {
-    Voicing::beginCall(cell, context);
+void runScalarFrame(CellState& record, CallContext& callContext, float* __restrict left,
+                    float* __restrict right, const float* __restrict ramp, int32_t frames) {
+    Voicing::beginCall(record, callContext);
+    // Locals for the whole call (FrameState.h); the context is copied too, as
+    // the lo-fi cell changes its feedback from frame to frame.
+    CallContext context = callContext;
+    FrameState<Voicing::records> cell(record);
     for (int32_t i = 0; i < frames; ++i) {
         const float inL = left[i];
         const float inR = right[i];
@@ -63,9 +73,147 @@ void runEchoFrame(CellState& cell, CallContext& context, float* left, float* rig
         left[i] = inL * g + kWetLevel * wetL;
         right[i] = inR * g + kWetLevel * wetR;
     }
-    cell.delayLeft.noteWritten(frames);
-    cell.delayRight.noteWritten(frames);
-    Voicing::endCall(cell, frames);
+    cell.storeTo(record);
+}
+
+// The same frame with the stages that treat both channels alike run on a
+// stereo pair (StereoPair.h): the same operations per channel, in the same
+// order. The glide and the read positions depend on no sample, so they are
+// computed for the whole call first. When no frame of the call reads a slot
+// that an earlier frame of the call writes, the reads do not depend on the
+// writes, and neither does the wet stage: reads, wet stage and the rest of
+// the frame then run in passes of their own over the call, which lets the
+// processor overlap many frames. Otherwise each frame runs in turn.
+template <class Voicing>
+void runPairFrame(CellState& record, CallContext& callContext, float* __restrict left,
+                  float* __restrict right, const float* __restrict ramp, int32_t frames) {
+    Voicing::beginCall(record, callContext);
+    CallContext context = callContext;
+    FrameState<Voicing::records> cell(record);
+    StereoFilters filters{BiquadPair(cell.filterALeft, cell.filterARight),
+                          BiquadPair(cell.filterBLeft, cell.filterBRight),
+                          SweepPair(cell.sweepLeft, cell.sweepRight)};
+
+    // A glide whose step no longer changes the delay stays where it is for
+    // the whole call (same operands, same result).
+    const bool settled =
+        cell.currentDelay + (context.targetDelay - cell.currentDelay) * kDelayGlide ==
+        cell.currentDelay;
+    // A read at delay d touches the slots d - 1 and d behind the write
+    // position (rounded up, give or take the rounding of the position), and
+    // the call writes the `frames` slots from the first on; delays within
+    // frame + 2 .. size - 72 stay clear of them.
+    Pair at[kMaxCallFrames];
+    Pair prepared[kMaxCallFrames];
+    bool separable = true;
+    const float farthest = static_cast<float>(cell.delayLeft.mask + 1 - 72);
+    for (int32_t i = 0; i < frames; ++i) {
+        if (!settled)
+            cell.currentDelay =
+                cell.currentDelay + (context.targetDelay - cell.currentDelay) * kDelayGlide;
+        at[i] = Voicing::positions(cell, context, cell.currentDelay, i);
+        if constexpr (Voicing::framePrepared)
+            prepared[i] = Voicing::prepareFrame(cell, context, i, left[i], right[i]);
+        const float nearest = static_cast<float>(i + 2);
+        separable = separable && at[i][0] > nearest && at[i][1] > nearest &&
+                    at[i][0] < farthest && at[i][1] < farthest;
+    }
+
+    // Step 4; the lo-fi cell also raises the feedback factor here.
+    const auto wetStage = [&](Pair d) { return Voicing::wetPair(cell, filters, context, d); };
+    // Steps 6 to 8, with the limited feedback of step 5.
+    const auto finishFrame = [&](int32_t i, Pair d, Pair wet, Pair fb) {
+        const float inL = left[i];
+        const float inR = right[i];
+        const float a = ramp[i];
+        const Pair in = pairOf(inL, inR);
+        if constexpr (Voicing::crossFeed) {
+            cell.delayLeft.write(flushTiny(0.5f * (inL * a + inR * a) + fb[1]));
+            cell.delayRight.write(flushTiny(fb[0]));
+        } else {
+            const Pair x = flushTinyPair(in * a + fb);
+            cell.delayLeft.write(x[0]);
+            cell.delayRight.write(x[1]);
+        }
+        if constexpr (Voicing::framePrepared) {
+            wet = Voicing::outputPrepared(wet, prepared[i]);
+        } else if constexpr (Voicing::hasOutput) {
+            float wetL = wet[0], wetR = wet[1];
+            Voicing::output(cell, context, i, inL, inR, d[0], d[1], wetL, wetR);
+            wet = pairOf(wetL, wetR);
+        }
+        const Pair out = in * (1.0f - kDryDuck * a) + kWetLevel * wet;
+        left[i] = out[0];
+        right[i] = out[1];
+    };
+
+    if (separable) {
+        Pair delayed[kMaxCallFrames];
+        Pair wets[kMaxCallFrames];
+        // Two frames per element; an odd last frame fills half of one.
+        Quad sent[kMaxCallFrames / 2];
+        const int32_t first = cell.delayLeft.writeIndex;
+        for (int32_t i = 0; i < frames; ++i)
+            delayed[i] = readPairAt(cell.delayLeft, cell.delayRight,
+                                    (first + i) & cell.delayLeft.mask, at[i]);
+        for (int32_t i = 0; i < frames; ++i) {
+            wets[i] = wetStage(delayed[i]);
+            const Pair s = wets[i] * context.feedback;
+            sent[i / 2][2 * (i % 2)] = s[0];
+            sent[i / 2][2 * (i % 2) + 1] = s[1];
+        }
+        if (frames % 2 != 0) {
+            sent[frames / 2][2] = 0.0f;
+            sent[frames / 2][3] = 0.0f;
+        }
+        for (int32_t j = 0; j < (frames + 1) / 2; ++j) sent[j] = feedbackLimitQuad(sent[j]);
+        for (int32_t i = 0; i < frames; ++i) {
+            const Quad& q = sent[i / 2];
+            const int32_t lane = 2 * (i % 2);
+            finishFrame(i, delayed[i], wets[i], pairOf(q[lane], q[lane + 1]));
+        }
+    } else {
+        for (int32_t i = 0; i < frames; ++i) {
+            const Pair d = readPair(cell.delayLeft, cell.delayRight, at[i]);
+            const Pair wet = wetStage(d);
+            finishFrame(i, d, wet, feedbackLimitPair(wet * context.feedback));
+        }
+    }
+
+    filters.a.keepStates(cell.filterALeft, cell.filterARight);
+    filters.b.keepStates(cell.filterBLeft, cell.filterBRight);
+    filters.sweep.keep(cell.sweepLeft, cell.sweepRight);
+    cell.storeTo(record);
+}
+
+// The stereo-pair frame where the processor has two-lane arithmetic; both
+// give the same samples (the tests run both on every target).
+template <class Voicing, bool StereoPairs = kStereoPairFrame>
+void runEchoFrame(CellState& record, CallContext& context, float* left, float* right,
+                  const float* ramp, int32_t frames) {
+    // The slots the next call writes have not been touched for a whole turn
+    // of the ring, and those it reads not for an echo time: ask for them now,
+    // so they arrive while the other cells run. (A hint only: no result
+    // depends on it.)
+    {
+        const int32_t next = record.delayLeft.writeIndex + frames;
+        const int32_t nextRead = next - static_cast<int32_t>(record.currentDelay) - 2;
+        for (int32_t k = 0; k < kMaxCallFrames + 16; k += 16) {
+            const int32_t slot = (next + k) & record.delayLeft.mask;
+            const int32_t readSlot = (nextRead + k) & record.delayLeft.mask;
+            __builtin_prefetch(record.delayLeft.buffer.data() + slot, 1);
+            __builtin_prefetch(record.delayRight.buffer.data() + slot, 1);
+            __builtin_prefetch(record.delayLeft.buffer.data() + readSlot, 0);
+            __builtin_prefetch(record.delayRight.buffer.data() + readSlot, 0);
+        }
+    }
+    if constexpr (StereoPairs)
+        runPairFrame<Voicing>(record, context, left, right, ramp, frames);
+    else
+        runScalarFrame<Voicing>(record, context, left, right, ramp, frames);
+    record.delayLeft.noteWritten(frames);
+    record.delayRight.noteWritten(frames);
+    Voicing::endCall(record, frames);
 }
 
 }  // namespace vok

@@ -11,6 +11,8 @@
 namespace vok {
 
 struct FilterSweepVoicing : DefaultVoicing {
+    static constexpr unsigned records = kUsesSweep;
+
     // About 1/2.2: the sweep's resonance.
     static constexpr float kDamping = 0.45454544f;
 
@@ -31,10 +33,15 @@ struct FilterSweepVoicing : DefaultVoicing {
         cell.sweepRight.tune(g, kDamping);
     }
 
-    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+    template <class Cell>
+    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
         // k brings the band-pass to unity gain at its centre.
         wetL = cell.sweepLeft.tick(J) * cell.sweepLeft.k * 1.15f;
         wetR = cell.sweepRight.tick(Dr) * cell.sweepRight.k * 1.15f;
+    }
+    template <class Cell>
+    static Pair wetPair(Cell&, StereoFilters& filters, CallContext&, Pair delayed) {
+        return filters.sweep.tick(delayed) * filters.sweep.k * 1.15f;
     }
 };
 

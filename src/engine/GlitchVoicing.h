@@ -22,8 +22,8 @@ inline float glitchDraw(uint32_t& state) {
 }
 
 struct GlitchVoicing : DefaultVoicing {
-    static void read(CellState& cell, CallContext& context, float P, int32_t frame, float& J,
-                     float& Dr) {
+    template <class Cell>
+    static Pair positions(Cell& cell, CallContext& context, float P, int32_t frame) {
         const double beats = context.beatsPerSample * frame + context.blockBeatPosition;
         const double sixteenth = std::floor(4.0 * beats);
         // A position too large for an index, or not finite, keeps the held
@@ -40,8 +40,12 @@ struct GlitchVoicing : DefaultVoicing {
                 }
             }
         }
-        J = cell.delayLeft.read(P + cell.glitchOffset);
-        Dr = cell.delayRight.read(P + 0.5f * cell.glitchOffset);
+        return pairOf(P + cell.glitchOffset, P + 0.5f * cell.glitchOffset);
+    }
+    template <class Cell>
+    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
+                     float& Dr) {
+        readAt(cell, positions(cell, context, P, frame), J, Dr);
     }
 };
 

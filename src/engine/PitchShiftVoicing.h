@@ -9,8 +9,11 @@
 
 namespace vok {
 
-inline void pitchShiftWet(CellState& cell, float oneMinusRatio, float J, float Dr, float& wetL,
-                          float& wetR) {
+// Inlined into the frame loop, which keeps the shifter's values in registers
+// and computes the per-frame phase step (a division) once per call.
+template <class Cell>
+[[gnu::always_inline]] inline void pitchShiftWet(Cell& cell, float oneMinusRatio, float J,
+                                                 float Dr, float& wetL, float& wetR) {
     float pL, pR;
     cell.pitch.step(J, Dr, oneMinusRatio, pL, pR);
     wetL = cell.filterBLeft.step(cell.filterALeft.step(pL));
@@ -19,10 +22,17 @@ inline void pitchShiftWet(CellState& cell, float oneMinusRatio, float J, float D
 
 // Ratio 1.4983, about seven semitones up per repeat.
 struct PitchUpVoicing : DefaultVoicing {
+    static constexpr unsigned records = kUsesFilterB | kUsesPitch;
+
     static constexpr float kOneMinusRatio = -0.49829996f;
 
-    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+    template <class Cell>
+    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
         pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
+    }
+    template <class Cell>
+    static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext&, Pair delayed) {
+        return filters.b.step(filters.a.step(cell.pitch.stepPair(delayed, kOneMinusRatio)));
     }
 
     static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }
@@ -30,10 +40,17 @@ struct PitchUpVoicing : DefaultVoicing {
 
 // Ratio 0.5, an octave down per repeat.
 struct PitchDownVoicing : DefaultVoicing {
+    static constexpr unsigned records = kUsesFilterB | kUsesPitch;
+
     static constexpr float kOneMinusRatio = 0.5f;
 
-    static void wet(CellState& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
+    template <class Cell>
+    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
         pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
+    }
+    template <class Cell>
+    static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext&, Pair delayed) {
+        return filters.b.step(filters.a.step(cell.pitch.stepPair(delayed, kOneMinusRatio)));
     }
 
     static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }

@@ -1,13 +1,105 @@
 // Two-tap crossfading pitch shifter over a short power-of-two history.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/ParabolicSine.h"
+#include "engine/StereoPair.h"
 #include "engine/ZeroedBuffer.h"
 
 namespace vok {
+
+// phase - floor(phase) for a phase within -1 <= phase < 2, where the floor is
+// -1, 0 or 1: the same subtraction, chosen by comparisons instead of
+// conversions (the phase is carried from frame to frame, so its latency
+// counts). Within 0..1 the floor is a zero of the phase's sign, and
+// subtracting it is adding +0. The shifter's phase steps by less than 0.002
+// from 0..1.
+inline float fractionOfNearPhase(float phase) {
+    if (phase < 0.0f) return phase - -1.0f;
+    if (phase >= 1.0f) return phase - 1.0f;
+    return phase + 0.0f;
+}
+
+// The shifter's buffers and running values, held in locals while a cell
+// processes a call (FrameState.h).
+struct PitchTap {
+    float* bufferLeft;
+    float* bufferRight;
+    int32_t writeIndex;
+    int32_t size;
+    float phase;
+    float window;
+
+    // Writes one input pair and reads it back through two taps half a window
+    // apart whose delays change by `oneMinusRatio` samples per frame, so each
+    // tap plays at the ratio's speed; a tap's gain is 0 where its delay wraps.
+    // The phase stays within -1..2, so its floor is exact.
+    [[gnu::always_inline]] void step(float inLeft, float inRight, float oneMinusRatio,
+                                     float& outLeft, float& outRight) {
+        const int32_t mask = size - 1;
+        const int32_t w = writeIndex;
+        bufferLeft[w] = inLeft;
+        bufferRight[w] = inRight;
+        phase = fractionOfNearPhase(phase + oneMinusRatio / window);
+        const float phaseA = phase;
+        float phaseB = phaseA + 0.5f;
+        if (phaseB >= 1.0f) phaseB = phaseB - 1.0f;
+        writeIndex = (w + 1) & mask;
+        const float posA = tapPosition(w, phaseA);
+        const float posB = tapPosition(w, phaseB);
+        // Both tap phases lie within 0..1, their halves too.
+        const float gainA = parabolicSineOfUnitPhase(0.5f * phaseA);
+        const float gainB = parabolicSineOfUnitPhase(0.5f * phaseB);
+        outLeft = gainA * tap(bufferLeft, posA, mask) + gainB * tap(bufferLeft, posB, mask);
+        outRight = gainA * tap(bufferRight, posA, mask) + gainB * tap(bufferRight, posB, mask);
+    }
+
+    // step() for both channels as a stereo pair: the taps sit at the same
+    // positions in both buffers, so each tap reads a pair.
+    [[gnu::always_inline]] Pair stepPair(Pair in, float oneMinusRatio) {
+        const int32_t mask = size - 1;
+        const int32_t w = writeIndex;
+        bufferLeft[w] = in[0];
+        bufferRight[w] = in[1];
+        phase = fractionOfNearPhase(phase + oneMinusRatio / window);
+        const float phaseA = phase;
+        float phaseB = phaseA + 0.5f;
+        if (phaseB >= 1.0f) phaseB = phaseB - 1.0f;
+        writeIndex = (w + 1) & mask;
+        const float posA = tapPosition(w, phaseA);
+        const float posB = tapPosition(w, phaseB);
+        // Both tap phases lie within 0..1, their halves too.
+        const float gainA = parabolicSineOfUnitPhase(0.5f * phaseA);
+        const float gainB = parabolicSineOfUnitPhase(0.5f * phaseB);
+        return splat(gainA) * tapPair(posA, mask) + splat(gainB) * tapPair(posB, mask);
+    }
+
+private:
+    Pair tapPair(float position, int32_t mask) const {
+        const int32_t i = static_cast<int32_t>(position);
+        const float f = position - static_cast<float>(i);
+        const uint32_t at = static_cast<uint32_t>(i & mask);
+        const uint32_t next = static_cast<uint32_t>((i + 1) & mask);
+        const Pair s0 = {bufferLeft[at], bufferRight[at]};
+        const Pair s1 = {bufferLeft[next], bufferRight[next]};
+        return s0 + (s1 - s0) * f;
+    }
+
+    // Between 2 and window + 2 samples behind the slot just written.
+    float tapPosition(int32_t written, float tapPhase) const {
+        const float position = static_cast<float>(written) - (tapPhase * window + 2.0f);
+        return position < 0.0f ? position + static_cast<float>(size) : position;
+    }
+
+    static float tap(const float* buffer, float position, int32_t mask) {
+        const int32_t i = static_cast<int32_t>(position);
+        const float f = position - static_cast<float>(i);
+        const float s0 = buffer[static_cast<uint32_t>(i & mask)];
+        const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
+        return s0 + (s1 - s0) * f;
+    }
+};
 
 struct PitchShifter {
     ZeroedBuffer bufferLeft, bufferRight;
@@ -32,26 +124,20 @@ struct PitchShifter {
         dirty = 0;
     }
 
-    // Writes one input pair and reads it back through two taps half a window
-    // apart whose delays change by `oneMinusRatio` samples per frame, so each
-    // tap plays at the ratio's speed; a tap's gain is 0 where its delay wraps.
+    PitchTap tap() {
+        return {bufferLeft.data(), bufferRight.data(), writeIndex, size, phase, window};
+    }
+
+    // Takes back the running values of a working copy.
+    void keep(const PitchTap& t) {
+        writeIndex = t.writeIndex;
+        phase = t.phase;
+    }
+
     void step(float inLeft, float inRight, float oneMinusRatio, float& outLeft, float& outRight) {
-        const int32_t mask = size - 1;
-        const int32_t w = writeIndex;
-        bufferLeft[static_cast<size_t>(w)] = inLeft;
-        bufferRight[static_cast<size_t>(w)] = inRight;
-        phase = phase + oneMinusRatio / window;
-        phase = phase - std::floor(phase);
-        const float phaseA = phase;
-        float phaseB = phaseA + 0.5f;
-        if (phaseB >= 1.0f) phaseB = phaseB - 1.0f;
-        writeIndex = (w + 1) & mask;
-        const float posA = tapPosition(w, phaseA);
-        const float posB = tapPosition(w, phaseB);
-        const float gainA = parabolicSine(0.5f * phaseA);
-        const float gainB = parabolicSine(0.5f * phaseB);
-        outLeft = gainA * tap(bufferLeft, posA, mask) + gainB * tap(bufferLeft, posB, mask);
-        outRight = gainA * tap(bufferRight, posA, mask) + gainB * tap(bufferRight, posB, mask);
+        PitchTap t = tap();
+        t.step(inLeft, inRight, oneMinusRatio, outLeft, outRight);
+        keep(t);
     }
 
     void clear() {
@@ -68,21 +154,6 @@ struct PitchShifter {
 
     // Called once per processing call with the number of frames written.
     void noteWritten(int32_t frames) { dirty = (dirty > size - frames) ? size : dirty + frames; }
-
-private:
-    // Between 2 and window + 2 samples behind the slot just written.
-    float tapPosition(int32_t written, float tapPhase) const {
-        const float position = static_cast<float>(written) - (tapPhase * window + 2.0f);
-        return position < 0.0f ? position + static_cast<float>(size) : position;
-    }
-
-    static float tap(const ZeroedBuffer& buffer, float position, int32_t mask) {
-        const int32_t i = static_cast<int32_t>(position);
-        const float f = position - static_cast<float>(i);
-        const float s0 = buffer[static_cast<uint32_t>(i & mask)];
-        const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
-        return s0 + (s1 - s0) * f;
-    }
 };
 
 }  // namespace vok

@@ -18,7 +18,8 @@ namespace vok {
 
 void Vesperine::processCell(int32_t cell, float* left, float* right, const float* amountRamp,
                             int32_t frames) {
-    if (cell < 0 || cell >= kCellCount) return;
+    static_assert(kMaxCallFrames == kSubBlockFrames, "a call is at most one sub-block");
+    if (cell < 0 || cell >= kCellCount || frames < 1 || frames > kMaxCallFrames) return;
     // The echo time and the feedback hold for the whole call.
     CallContext context{targetDelay(),  feedbackFactor(),  sampleRate,
                         beatsPerSample, blockBeatPosition, &randomState};

@@ -9,6 +9,9 @@
 namespace vok {
 
 struct ReverseVoicing : DefaultVoicing {
+    static constexpr unsigned records = kUsesReverser;
+    static constexpr bool hasOutput = true;
+
     // Segments are at least 64 samples so the fades have room.
     static void beginCall(CellState& cell, CallContext& ctx) {
         int32_t length = static_cast<int32_t>(ctx.targetDelay);
@@ -17,7 +20,8 @@ struct ReverseVoicing : DefaultVoicing {
     }
 
     // Records the unfiltered reads; the loop has already taken pair A's echo.
-    static void output(CellState& cell, CallContext&, int32_t, float, float, float J, float Dr,
+    template <class Cell>
+    static void output(Cell& cell, CallContext&, int32_t, float, float, float J, float Dr,
                        float& wetL, float& wetR) {
         cell.reverser.play(J, Dr, wetL, wetR);
     }

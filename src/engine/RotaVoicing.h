@@ -11,16 +11,32 @@
 namespace vok {
 
 struct RotaVoicing : DefaultVoicing {
-    static void output(CellState&, CallContext& ctx, int32_t frame, float, float, float, float,
-                       float& wetL, float& wetR) {
-        const float m = 0.5f * (wetL + wetR);
+    static constexpr bool hasOutput = true;
+    static constexpr bool framePrepared = true;
+
+    // The pan of frame i depends on the beat position alone: the gains of the
+    // left and the right channel, before the factor 1.4.
+    template <class Cell>
+    static Pair prepareFrame(Cell&, CallContext& ctx, int32_t frame, float, float) {
         const double cycles = 0.5 * (ctx.beatsPerSample * frame + ctx.blockBeatPosition);
         const float phase = static_cast<float>(cycles - std::floor(cycles));
         const float v = parabolicSine(phase);
-        // 0 is fully left, 0.25 fully right.
+        // 0 is fully left, 0.25 fully right (v is within -1..1).
         const float pan = (v + 1.0f) * 0.125f;
-        wetL = m * parabolicSine(pan + 0.25f) * 1.4f;
-        wetR = m * parabolicSine(pan) * 1.4f;
+        return pairOf(parabolicSineOfUnitPhase(pan + 0.25f), parabolicSineOfUnitPhase(pan));
+    }
+    static Pair outputPrepared(Pair wet, Pair gains) {
+        const float m = 0.5f * (wet[0] + wet[1]);
+        return splat(m) * gains * 1.4f;
+    }
+
+    template <class Cell>
+    static void output(Cell& cell, CallContext& ctx, int32_t frame, float inL, float inR, float,
+                       float, float& wetL, float& wetR) {
+        const Pair prepared = prepareFrame(cell, ctx, frame, inL, inR);
+        const Pair wet = outputPrepared(pairOf(wetL, wetR), prepared);
+        wetL = wet[0];
+        wetR = wet[1];
     }
 };
 

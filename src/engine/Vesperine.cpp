@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/BiquadDesign.h"
+#include "grid/RoundIndex.h"
 #include "grid/SharedSampleRate.h"
 #include "presets/FactoryBank.h"
 
@@ -118,10 +119,9 @@ constexpr CellFilters kCellFilters[kCellCount] = {
     {lowPass(5500.0, kQ06), kNone},                      // Ghost
 };
 
-void applyDesign(Biquad& left, Biquad& right, const FilterDesign& design, float sampleRate) {
-    if (design.used)
-        applyBiquad(left, right,
-                    designBiquad(design.shape, design.frequency, sampleRate, design.damping));
+BiquadCoefficients designFor(const FilterDesign& design, float sampleRate) {
+    if (!design.used) return {};
+    return designBiquad(design.shape, design.frequency, sampleRate, design.damping);
 }
 
 }  // namespace
@@ -187,16 +187,29 @@ void Vesperine::resetCell(int32_t k) {
     cell.duckGain = 1.0f;
     cell.currentDelay = targetDelay();
 
-    applyDesign(cell.filterALeft, cell.filterARight, kCellFilters[k].pairA, sampleRate);
-    applyDesign(cell.filterBLeft, cell.filterBRight, kCellFilters[k].pairB, sampleRate);
+    // The designs depend on the rate alone: computed once per rate, not at
+    // every reset of the audio thread.
+    if (!(designRate == sampleRate)) designFilters();
+    if (kCellFilters[k].pairA.used) applyBiquad(cell.filterALeft, cell.filterARight, designs[k][0]);
+    if (kCellFilters[k].pairB.used) applyBiquad(cell.filterBLeft, cell.filterBRight, designs[k][1]);
     if (k == kDucked) {
-        cell.duck.attack = 1.0f - std::exp(-1.0f / (0.005f * sampleRate));
-        cell.duck.release = 1.0f - std::exp(-1.0f / (0.22f * sampleRate));
+        cell.duck.attack = duckAttack;
+        cell.duck.release = duckRelease;
     }
 }
 
+void Vesperine::designFilters() {
+    for (int32_t k = 0; k < kCellCount; ++k) {
+        designs[k][0] = designFor(kCellFilters[k].pairA, sampleRate);
+        designs[k][1] = designFor(kCellFilters[k].pairB, sampleRate);
+    }
+    duckAttack = 1.0f - std::exp(-1.0f / (0.005f * sampleRate));
+    duckRelease = 1.0f - std::exp(-1.0f / (0.22f * sampleRate));
+    designRate = sampleRate;
+}
+
 float Vesperine::targetDelay() const {
-    long index = std::lround(plainValue(kSpeedParameter));
+    int32_t index = roundToIndex(plainValue(kSpeedParameter));
     if (index > 11)
         index = 11;
     else if (index < 0)
@@ -212,8 +225,13 @@ float Vesperine::feedbackFactor() const { return plainValue(kFeedbackParameter) 
 
 float Vesperine::cellTailSeconds(int32_t k) {
     const float g = feedbackFactor();
-    // Repeats until the echo has fallen by 60 dB, plus one.
-    const float repeats = g <= 0.01f ? 2.0f : 1.0f - 60.0f / (20.0f * std::log10(g));
+    // Repeats until the echo has fallen by 60 dB, plus one; a function of g
+    // alone, so it is computed again only when g changes.
+    if (!(g == tailFeedback)) {
+        tailFeedback = g;
+        tailRepeats = g <= 0.01f ? 2.0f : 1.0f - 60.0f / (20.0f * std::log10(g));
+    }
+    const float repeats = tailRepeats;
     const float delay = targetDelay();
     const float spread = k == kSplit ? 1.5f : 1.0f;
     const float reversed = k == kReverse ? 2.0f * delay / sampleRate : 0.0f;

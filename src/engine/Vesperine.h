@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/BiquadDesign.h"
 #include "engine/CellState.h"
 #include "grid/FxGrid.h"
 
@@ -32,6 +33,20 @@ public:
 
     CellState cells[kCellCount];
     uint32_t randomState = 0x9E3779B9u;
+
+private:
+    // Every cell's filter designs (pair A, pair B) and the ducking
+    // coefficients for the rate `designRate` (NaN: none yet).
+    void designFilters();
+    BiquadCoefficients designs[kCellCount][2] = {};
+    float duckAttack = 0.0f;
+    float duckRelease = 0.0f;
+    float designRate = __builtin_nanf("");
+
+    // The tail's repeat count for the feedback factor it was computed from
+    // (NaN: none yet).
+    float tailFeedback = __builtin_nanf("");
+    float tailRepeats = 2.0f;
 };
 
 // Length of each speed division in beats.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "grid/FusedMultiplyAdd.h"
 #include "grid/FxGrid.h"
 #include "grid/OutputGain.h"
 #include "grid/SharedSampleRate.h"
@@ -97,8 +98,12 @@ void FxGrid::process(const ProcessContext& context) {
                 const float step = wanted > limit ? limit : (wanted < -limit ? -limit : wanted);
                 const float next = current + step;
                 const float slope = (next - current) / static_cast<float>(n);
-                for (int32_t i = 0; i < n; ++i) {
-                    amountRamp[i] = std::fma(slope, static_cast<float>(i + 1), current);
+                if (slope == 0.0f) {
+                    // A settled amount: 0 * (i + 1) + current is current, exactly.
+                    for (int32_t i = 0; i < n; ++i) amountRamp[i] = current;
+                } else {
+                    for (int32_t i = 0; i < n; ++i)
+                        amountRamp[i] = fusedMultiplyAdd(slope, static_cast<float>(i + 1), current);
                 }
                 currentAmounts[k] = next;
                 cellActive[k] = true;
@@ -118,8 +123,12 @@ void FxGrid::process(const ProcessContext& context) {
             }
         }
 
+        // Once the gain has reached its target the smoothing step adds exactly 0
+        // (coefficient * +0), so the settled gain needs no step per frame.
+        const bool settled = outputGain == gainTarget;
         for (int32_t i = 0; i < n; ++i) {
-            outputGain = std::fma(gainCoefficient, gainTarget - outputGain, outputGain);
+            if (!settled)
+                outputGain = fusedMultiplyAdd(gainCoefficient, gainTarget - outputGain, outputGain);
             const float left = guardAndClip(workLeft[i] * outputGain);
             const float right = guardAndClip(workRight[i] * outputGain);
             // Right after left: with one shared output buffer the right channel remains.

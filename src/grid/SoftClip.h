@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "grid/FusedMultiplyAdd.h"
 #include "grid/TanhApprox.h"
 
 namespace vok {
@@ -12,7 +13,7 @@ inline float softClip(float y) {
     const float magnitude = std::fabs(y);
     if (magnitude <= 0.95f) return y;
     const float u = (magnitude - 0.95f) * 20.0f;
-    const float clipped = std::fma(tanhApprox(u), 0.05f, 0.95f);
+    const float clipped = fusedMultiplyAdd(tanhApprox(u), 0.05f, 0.95f);
     return y < 0.0f ? -clipped : clipped;
 }
 
