@@ -37,6 +37,28 @@ struct PitchTap {
     // The phase stays within -1..2, so its floor is exact.
     [[gnu::always_inline]] void step(float inLeft, float inRight, float oneMinusRatio,
                                      float& outLeft, float& outRight) {
+        const Taps t = advance(inLeft, inRight, oneMinusRatio);
+        outLeft = t.gainA * tap(bufferLeft, t.posA, t.mask) + t.gainB * tap(bufferLeft, t.posB, t.mask);
+        outRight =
+            t.gainA * tap(bufferRight, t.posA, t.mask) + t.gainB * tap(bufferRight, t.posB, t.mask);
+    }
+
+    // step() for both channels as a stereo pair: the taps sit at the same
+    // positions in both buffers, so each tap reads a pair.
+    [[gnu::always_inline]] Pair stepPair(Pair in, float oneMinusRatio) {
+        const Taps t = advance(in[0], in[1], oneMinusRatio);
+        return splat(t.gainA) * tapPair(t.posA, t.mask) + splat(t.gainB) * tapPair(t.posB, t.mask);
+    }
+
+private:
+    struct Taps {
+        float posA, posB, gainA, gainB;
+        int32_t mask;
+    };
+
+    // Records the input pair, moves the phase and returns where the two taps
+    // read and how loud.
+    [[gnu::always_inline]] Taps advance(float inLeft, float inRight, float oneMinusRatio) {
         const int32_t mask = size - 1;
         const int32_t w = writeIndex;
         bufferLeft[w] = inLeft;
@@ -46,36 +68,12 @@ struct PitchTap {
         float phaseB = phaseA + 0.5f;
         if (phaseB >= 1.0f) phaseB = phaseB - 1.0f;
         writeIndex = (w + 1) & mask;
-        const float posA = tapPosition(w, phaseA);
-        const float posB = tapPosition(w, phaseB);
         // Both tap phases lie within 0..1, their halves too.
-        const float gainA = parabolicSineOfUnitPhase(0.5f * phaseA);
-        const float gainB = parabolicSineOfUnitPhase(0.5f * phaseB);
-        outLeft = gainA * tap(bufferLeft, posA, mask) + gainB * tap(bufferLeft, posB, mask);
-        outRight = gainA * tap(bufferRight, posA, mask) + gainB * tap(bufferRight, posB, mask);
+        return {tapPosition(w, phaseA), tapPosition(w, phaseB),
+                parabolicSineOfUnitPhase(0.5f * phaseA), parabolicSineOfUnitPhase(0.5f * phaseB),
+                mask};
     }
 
-    // step() for both channels as a stereo pair: the taps sit at the same
-    // positions in both buffers, so each tap reads a pair.
-    [[gnu::always_inline]] Pair stepPair(Pair in, float oneMinusRatio) {
-        const int32_t mask = size - 1;
-        const int32_t w = writeIndex;
-        bufferLeft[w] = in[0];
-        bufferRight[w] = in[1];
-        phase = fractionOfNearPhase(phase + oneMinusRatio / window);
-        const float phaseA = phase;
-        float phaseB = phaseA + 0.5f;
-        if (phaseB >= 1.0f) phaseB = phaseB - 1.0f;
-        writeIndex = (w + 1) & mask;
-        const float posA = tapPosition(w, phaseA);
-        const float posB = tapPosition(w, phaseB);
-        // Both tap phases lie within 0..1, their halves too.
-        const float gainA = parabolicSineOfUnitPhase(0.5f * phaseA);
-        const float gainB = parabolicSineOfUnitPhase(0.5f * phaseB);
-        return splat(gainA) * tapPair(posA, mask) + splat(gainB) * tapPair(posB, mask);
-    }
-
-private:
     Pair tapPair(float position, int32_t mask) const {
         const int32_t i = static_cast<int32_t>(position);
         const float f = position - static_cast<float>(i);
