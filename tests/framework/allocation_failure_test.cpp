@@ -7,41 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/FailingOperatorNew.h"
 #include "framework/Plugin.h"
 #include "framework/TestPlugin.h"
 
-namespace {
-
-// Operator new of this test program counts live blocks and fails on request.
-long liveBlocks = 0;
-long allocationsUntilFailure = -1;  // -1: never fail
-
-void* allocate(size_t size) {
-    if (allocationsUntilFailure == 0) throw std::bad_alloc();
-    if (allocationsUntilFailure > 0) --allocationsUntilFailure;
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    ++liveBlocks;
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (block == nullptr) return;
-    --liveBlocks;
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, size_t) noexcept { release(block); }
-void operator delete[](void* block, size_t) noexcept { release(block); }
-
 namespace vok {
 namespace {
+
+using test::allocationsUntilFailure;
+using test::liveBlocks;
 
 // Names long enough to live on the heap.
 ParameterInfo heapyParameter(int i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FailingOperatorNew.h"
 #include "framework/TestPlugin.h"
 #include "host/Instance.h"
 #include "host/vst24.h"
@@ -16,23 +17,6 @@ extern "C" void* __libc_calloc(size_t count, size_t size);
 namespace {
 
 bool failNextCalloc = false;
-long liveBlocks = 0;
-long allocationsUntilFailure = -1;  // -1: never fail
-
-void* allocate(size_t size) {
-    if (allocationsUntilFailure == 0) throw std::bad_alloc();
-    if (allocationsUntilFailure > 0) --allocationsUntilFailure;
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    ++liveBlocks;
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (block == nullptr) return;
-    --liveBlocks;
-    std::free(block);
-}
 
 }  // namespace
 
@@ -46,15 +30,11 @@ extern "C" void* calloc(size_t count, size_t size) {
     return __libc_calloc(count, size);
 }
 
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, size_t) noexcept { release(block); }
-void operator delete[](void* block, size_t) noexcept { release(block); }
-
 namespace vok {
 namespace {
+
+using test::allocationsUntilFailure;
+using test::liveBlocks;
 
 int destroyed = 0;
 
