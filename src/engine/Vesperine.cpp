@@ -209,19 +209,26 @@ void Vesperine::designFilters() {
 }
 
 float Vesperine::targetDelay() const {
-    int32_t index = roundToIndex(plainValue(kSpeedParameter));
-    if (index > 11)
-        index = 11;
-    else if (index < 0)
-        index = 0;
-    const float raw = kDivisionBeats[index] * samplesPerBeat;
-    const float longest = 3.0f * sampleRate;
-    if (raw > longest) return longest;
-    if (raw < 32.0f) return 32.0f;
-    return raw;
+    const float speed = parameterValues[kSpeedParameter]->load(std::memory_order_relaxed);
+    return delayMemo.get({speed, samplesPerBeat, sampleRate}, [&] {
+        int32_t index = roundToIndex(normalizedToPlain(parameters[kSpeedParameter], speed));
+        if (index > 11)
+            index = 11;
+        else if (index < 0)
+            index = 0;
+        const float raw = kDivisionBeats[index] * samplesPerBeat;
+        const float longest = 3.0f * sampleRate;
+        if (raw > longest) return longest;
+        if (raw < 32.0f) return 32.0f;
+        return raw;
+    });
 }
 
-float Vesperine::feedbackFactor() const { return plainValue(kFeedbackParameter) * 0.0095f; }
+float Vesperine::feedbackFactor() const {
+    const float value = parameterValues[kFeedbackParameter]->load(std::memory_order_relaxed);
+    return feedbackMemo.get(
+        {value}, [&] { return normalizedToPlain(parameters[kFeedbackParameter], value) * 0.0095f; });
+}
 
 float Vesperine::cellTailSeconds(int32_t k) {
     const float g = feedbackFactor();

@@ -6,6 +6,7 @@
 
 #include "engine/BiquadDesign.h"
 #include "engine/CellState.h"
+#include "engine/InputMemo.h"
 #include "grid/FxGrid.h"
 
 namespace vok {
@@ -42,6 +43,11 @@ private:
     float duckAttack = 0.0f;
     float duckRelease = 0.0f;
     float designRate = __builtin_nanf("");
+
+    // The conversions behind targetDelay and feedbackFactor, asked for at
+    // every call of every cell.
+    mutable InputMemo<3> delayMemo;
+    mutable InputMemo<1> feedbackMemo;
 
     // The tail's repeat count for the feedback factor it was computed from
     // (NaN: none yet).
