@@ -10,14 +10,14 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
   string(REGEX REPLACE "(^| )-O[0-9s]( |$)" " " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   string(REGEX REPLACE "(^| )-O[0-9s]( |$)" " " CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
-  string(APPEND CMAKE_CXX_FLAGS_${config} " -O2")
-  string(APPEND CMAKE_C_FLAGS_${config} " -O2")
+  string(APPEND CMAKE_CXX_FLAGS_${config} " -O3")
+  string(APPEND CMAKE_C_FLAGS_${config} " -O3")
 endforeach()
 
 # Floating-point results must not depend on the target: no contraction into fused multiply-adds
 # (the code calls std::fma where it wants one) and never -ffast-math, whose start-up code would
 # also switch the host's floating-point mode when the library is loaded.
-set(VESPERINE_CXX_OPTIONS -O2 -ffp-contract=off -Wall -Wextra)
+set(VESPERINE_CXX_OPTIONS -O3 -ffp-contract=off -Wall -Wextra)
 # On 32-bit ARM, GCC notes at every use of some standard containers that GCC 7.1 changed how it
 # passes them; everything here is built by one compiler, so the note tells nothing.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
