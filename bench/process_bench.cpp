@@ -5,7 +5,12 @@
 // two instances in the same process, alternating in rounds, and print the
 // ratio ours/peer of the median block time.
 //
-//   process_bench [LIBRARY] [--peer PEER.so] [--seconds N] [--only TEXT]
+//   process_bench [LIBRARY] [--peer PEER.so | --against OTHER.so] [--seconds N] [--only TEXT]
+//
+// --against compares with another build of Vesperine instead of the peer: the
+// paired scenarios then set both up alike, and the ratio is this build over
+// the other, measured in the same alternating rounds (which keeps the
+// machine's drift out of a before/after comparison).
 //
 // Per scenario: median, 99th percentile and largest block time, CPU time of
 // the timed blocks, real-time factor (audio time / processing time) and the
@@ -34,6 +39,7 @@ struct Options {
     double seconds = 20.0;
     std::string only;
     bool havePeer = false;
+    bool against = false;
 };
 
 Options options;
@@ -131,7 +137,7 @@ void paired(const std::string& name, const Setup& ours, const std::string& peerN
     Timing ta, tp;
     if (options.havePeer) {
         Session b(options.peer, rate, block);
-        peer(*b.plugin);
+        (options.against ? ours : peer)(*b.plugin);
         b.runPaced(1.0);
         b.run(9.0);
         const long rssPeer = b.residentAddedKiB();
@@ -142,10 +148,15 @@ void paired(const std::string& name, const Setup& ours, const std::string& peerN
             tp.time(b, per);
         }
         report(name, ta, rssOurs);
-        report("  peer: " + peerName, tp, rssPeer);
         const double ratio = ta.median() / tp.median();
-        std::printf("  ours/peer median %.3f (target <= %.2f: %s)\n", ratio, target,
-                    ratio <= target ? "met" : "missed");
+        if (options.against) {
+            report("  other build", tp, rssPeer);
+            std::printf("  this/other median %.3f\n", ratio);
+        } else {
+            report("  peer: " + peerName, tp, rssPeer);
+            std::printf("  ours/peer median %.3f (target <= %.2f: %s)\n", ratio, target,
+                        ratio <= target ? "met" : "missed");
+        }
     } else {
         ta.time(a, a.blocksFor(options.seconds));
         report(name, ta, rssOurs);
@@ -224,6 +235,14 @@ void programSwitching() {
     const long every = static_cast<long>(0.1 * 48000.0 / 128);
     std::printf("  worst block: %zu, in program %ld, %ld blocks after the change\n", worst,
                 (static_cast<long>(worst) / every) % 33, static_cast<long>(worst) % every);
+    {
+        std::vector<size_t> order(best.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return best[a] > best[b]; });
+        for (size_t i = 0; i < 25 && i < order.size(); ++i)
+            std::printf("    %zu: %.2f us program %ld +%ld\n", order[i], best[order[i]] * 1e6,
+                        (static_cast<long>(order[i]) / every) % 33, static_cast<long>(order[i]) % every);
+    }
     // Once every program has run (its cells' first pages resident), the block
     // of each change against the median block of the same program's 100 ms:
     // what a reset adds, apart from what the programs cost.
@@ -285,6 +304,10 @@ int main(int argc, char** argv) {
             options.seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--peer") == 0 && i + 1 < argc)
             options.peer = argv[++i];
+        else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
+            options.peer = argv[++i];
+            options.against = true;
+        }
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options.only = argv[++i];
         else
