@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/CellState.h"
 #include "engine/FeedbackLimit.h"
@@ -107,16 +108,27 @@ void runPairFrame(CellState& record, CallContext& callContext, float* __restrict
     Pair prepared[kMaxCallFrames];
     bool separable = true;
     const float farthest = static_cast<float>(cell.delayLeft.mask + 1 - 72);
-    for (int32_t i = 0; i < frames; ++i) {
-        if (!settled)
-            cell.currentDelay =
-                cell.currentDelay + (context.targetDelay - cell.currentDelay) * kDelayGlide;
-        at[i] = Voicing::positions(cell, context, cell.currentDelay, i);
-        if constexpr (Voicing::framePrepared)
+    if (settled && !Voicing::positionsMove) {
+        // One position for the whole call: the last frame's bound is the
+        // tightest.
+        const Pair p = Voicing::positions(cell, context, cell.currentDelay, 0);
+        for (int32_t i = 0; i < frames; ++i) at[i] = p;
+        const float nearest = static_cast<float>(frames + 1);
+        separable = p[0] > nearest && p[1] > nearest && p[0] < farthest && p[1] < farthest;
+    } else {
+        for (int32_t i = 0; i < frames; ++i) {
+            if (!settled)
+                cell.currentDelay =
+                    cell.currentDelay + (context.targetDelay - cell.currentDelay) * kDelayGlide;
+            at[i] = Voicing::positions(cell, context, cell.currentDelay, i);
+            const float nearest = static_cast<float>(i + 2);
+            separable = separable && at[i][0] > nearest && at[i][1] > nearest &&
+                        at[i][0] < farthest && at[i][1] < farthest;
+        }
+    }
+    if constexpr (Voicing::framePrepared) {
+        for (int32_t i = 0; i < frames; ++i)
             prepared[i] = Voicing::prepareFrame(cell, context, i, left[i], right[i]);
-        const float nearest = static_cast<float>(i + 2);
-        separable = separable && at[i][0] > nearest && at[i][1] > nearest &&
-                    at[i][0] < farthest && at[i][1] < farthest;
     }
 
     // Step 4; the lo-fi cell also raises the feedback factor here.
@@ -150,28 +162,25 @@ void runPairFrame(CellState& record, CallContext& callContext, float* __restrict
     if (separable) {
         Pair delayed[kMaxCallFrames];
         Pair wets[kMaxCallFrames];
-        // Two frames per element; an odd last frame fills half of one.
-        Quad sent[kMaxCallFrames / 2];
+        // The limiter takes two frames at a time; an odd last frame is
+        // completed by a silent one.
+        Pair sent[kMaxCallFrames];
         const int32_t first = cell.delayLeft.writeIndex;
         for (int32_t i = 0; i < frames; ++i)
             delayed[i] = readPairAt(cell.delayLeft, cell.delayRight,
                                     (first + i) & cell.delayLeft.mask, at[i]);
         for (int32_t i = 0; i < frames; ++i) {
             wets[i] = wetStage(delayed[i]);
-            const Pair s = wets[i] * context.feedback;
-            sent[i / 2][2 * (i % 2)] = s[0];
-            sent[i / 2][2 * (i % 2) + 1] = s[1];
+            sent[i] = wets[i] * context.feedback;
         }
-        if (frames % 2 != 0) {
-            sent[frames / 2][2] = 0.0f;
-            sent[frames / 2][3] = 0.0f;
+        if (frames % 2 != 0) sent[frames] = splat(0.0f);
+        for (int32_t i = 0; i < frames; i += 2) {
+            Quad q;
+            std::memcpy(&q, &sent[i], sizeof q);
+            q = feedbackLimitQuad(q);
+            std::memcpy(&sent[i], &q, sizeof q);
         }
-        for (int32_t j = 0; j < (frames + 1) / 2; ++j) sent[j] = feedbackLimitQuad(sent[j]);
-        for (int32_t i = 0; i < frames; ++i) {
-            const Quad& q = sent[i / 2];
-            const int32_t lane = 2 * (i % 2);
-            finishFrame(i, delayed[i], wets[i], pairOf(q[lane], q[lane + 1]));
-        }
+        for (int32_t i = 0; i < frames; ++i) finishFrame(i, delayed[i], wets[i], sent[i]);
     } else {
         for (int32_t i = 0; i < frames; ++i) {
             const Pair d = readPair(cell.delayLeft, cell.delayRight, at[i]);

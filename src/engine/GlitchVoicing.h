@@ -22,6 +22,8 @@ inline float glitchDraw(uint32_t& state) {
 }
 
 struct GlitchVoicing : DefaultVoicing {
+    static constexpr bool positionsMove = true;
+
     template <class Cell>
     static Pair positions(Cell& cell, CallContext& context, float P, int32_t frame) {
         const double beats = context.beatsPerSample * frame + context.blockBeatPosition;

@@ -15,6 +15,8 @@ namespace vok {
 struct TapeVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesFilterB;
 
+    static constexpr bool positionsMove = true;
+
     template <class Cell>
     static Pair positions(Cell& cell, CallContext& context, float P, int32_t) {
         float phase = cell.lfoPhase + 0.6f / context.sampleRate;

@@ -10,6 +10,8 @@
 namespace vok {
 
 struct VibratoVoicing : DefaultVoicing {
+    static constexpr bool positionsMove = true;
+
     template <class Cell>
     static Pair positions(Cell& cell, CallContext& context, float P, int32_t) {
         float phase = cell.lfoPhase + 5.0f / context.sampleRate;

@@ -64,6 +64,11 @@ struct DefaultVoicing {
     // Once per call, before the first frame.
     static void beginCall(CellState&, CallContext&) {}
 
+    // Whether positions() changes from frame to frame (or keeps a state of its
+    // own) at an unchanging delay; when not, the stereo-pair frame asks for
+    // the positions once per call while the delay stands still.
+    static constexpr bool positionsMove = false;
+
     // Step 3: where the two lines are read for the glided delay P at frame
     // i (left, right), and the two delayed samples read there.
     template <class Cell>
