@@ -230,19 +230,19 @@ void programSwitching() {
     report(name, pooled, rss);
     Timing filtered;
     filtered.blocks = best;
-    const size_t worst =
-        static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
     const long every = static_cast<long>(0.1 * 48000.0 / 128);
-    std::printf("  worst block: %zu, in program %ld, %ld blocks after the change\n", worst,
-                (static_cast<long>(worst) / every) % 33, static_cast<long>(worst) % every);
-    {
-        std::vector<size_t> order(best.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return best[a] > best[b]; });
-        for (size_t i = 0; i < 25 && i < order.size(); ++i)
-            std::printf("    %zu: %.2f us program %ld +%ld\n", order[i], best[order[i]] * 1e6,
-                        (static_cast<long>(order[i]) / every) % 33, static_cast<long>(order[i]) % every);
-    }
+    // Where the worst blocks fall: program, and blocks after its change.
+    std::vector<size_t> order(best.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t shown = std::min<size_t>(6, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(shown), order.end(),
+                      [&](size_t a, size_t b) { return best[a] > best[b]; });
+    std::printf("  worst blocks (us, program +blocks after its change):");
+    for (size_t i = 0; i < shown; ++i)
+        std::printf(" %.1f (%ld +%ld)", best[order[i]] * 1e6,
+                    (static_cast<long>(order[i]) / every) % 33,
+                    static_cast<long>(order[i]) % every);
+    std::printf("\n");
     // Once every program has run (its cells' first pages resident), the block
     // of each change against the median block of the same program's 100 ms:
     // what a reset adds, apart from what the programs cost.
