@@ -82,6 +82,28 @@ TEST(TargetDelay, FollowsTheHostTempo) {
     EXPECT_EQ(engine.targetDelay(), 2.0f * static_cast<float>(60.0 / 140.0 * 48000.0));
 }
 
+// The engine keeps its last conversions; each input on its own must still
+// reach the result: speed, samples per beat, the rate (through the 3 s limit)
+// and the feedback value, changed one at a time on one instance.
+TEST(TargetDelay, FollowsEachOfItsInputsOnOneInstance) {
+    Engine engine(44100.0, 11.0f, 45.0f);
+    engine.samplesPerBeat = 70000.0f;
+    EXPECT_EQ(engine.targetDelay(), 132300.0f);  // "1/2" held at 3 s of 44.1 kHz
+    engine.prepare(48000.0, 64);
+    engine.samplesPerBeat = 70000.0f;
+    EXPECT_EQ(engine.targetDelay(), 140000.0f);  // within 3 s of 48 kHz
+    engine.samplesPerBeat = 80000.0f;
+    EXPECT_EQ(engine.targetDelay(), 144000.0f);
+    engine.setParameterPlain(kSpeedParameter, 8.0f);
+    EXPECT_EQ(engine.targetDelay(), 80000.0f);
+
+    EXPECT_FLOAT_EQ(engine.feedbackFactor(), 45.0f * 0.0095f);
+    engine.setParameterPlain(kFeedbackParameter, 80.0f);
+    EXPECT_FLOAT_EQ(engine.feedbackFactor(), 80.0f * 0.0095f);
+    engine.setParameterPlain(kFeedbackParameter, 0.0f);
+    EXPECT_EQ(engine.feedbackFactor(), 0.0f);
+}
+
 TEST(FeedbackFactor, ScalesPercentToAtMostNinetyFiveHundredths) {
     const float percents[] = {0.0f, 1.0f, 45.0f, 100.0f};
     for (float percent : percents) {
