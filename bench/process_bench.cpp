@@ -271,6 +271,30 @@ void programSwitching() {
         filtered.max() / filtered.median() <= 3.0 ? "met" : "missed");
 }
 
+// A program change after the cells have run long enough to fill their lines
+// (5.5 s at 48 kHz): the change block against the median block before it.
+// Every 100 ms in the scenario above, a reset finds only 100 ms written.
+void changeAfterLongRun() {
+    const std::string name = "change after 8 s, 16 cells";
+    if (!selected(name)) return;
+    Timing steady, change;
+    long rss = 0;
+    for (int r = 0; r < 5; ++r) {
+        Session s(options.library, 48000.0, 128);
+        oursLinkAll(*s.plugin);
+        s.run(8.0);
+        steady.time(s, 100);
+        s.plugin->dispatch(effSetProgram, 0, r % 2 == 0 ? 0 : 31);
+        change.time(s, 1);
+        rss = s.residentAddedKiB();
+    }
+    report(name + ": before", steady, rss);
+    report(name + ": change", change, rss);
+    std::printf("  change block / median block before: %.1f (%.0f us against a block period "
+                "of %.0f us)\n",
+                change.median() / steady.median(), change.median() * 1e6, 128 / 48000.0 * 1e6);
+}
+
 // A 30 s tail with silent input after 2 s of noise, all cells still sounding:
 // the decaying echoes must not get slower (no subnormal arithmetic).
 void silentTail() {
@@ -354,6 +378,7 @@ int main(int argc, char** argv) {
             alone(std::string("Single ") + cellNames[k] + ", mix 100", oursSingle(k), 10.0);
         programsInTurn();
         programSwitching();
+        changeAfterLongRun();
         silentTail();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "process_bench: %s\n", e.what());
