@@ -234,11 +234,8 @@ float Vesperine::cellTailSeconds(int32_t k) {
     const float g = feedbackFactor();
     // Repeats until the echo has fallen by 60 dB, plus one; a function of g
     // alone, so it is computed again only when g changes.
-    if (!(g == tailFeedback)) {
-        tailFeedback = g;
-        tailRepeats = g <= 0.01f ? 2.0f : 1.0f - 60.0f / (20.0f * std::log10(g));
-    }
-    const float repeats = tailRepeats;
+    const float repeats = repeatsMemo.get(
+        {g}, [&] { return g <= 0.01f ? 2.0f : 1.0f - 60.0f / (20.0f * std::log10(g)); });
     const float delay = targetDelay();
     const float spread = k == kSplit ? 1.5f : 1.0f;
     const float reversed = k == kReverse ? 2.0f * delay / sampleRate : 0.0f;

@@ -45,14 +45,11 @@ private:
     float designRate = __builtin_nanf("");
 
     // The conversions behind targetDelay and feedbackFactor, asked for at
-    // every call of every cell.
+    // every call of every cell, and the tail's repeat count from the
+    // feedback factor.
     mutable InputMemo<3> delayMemo;
     mutable InputMemo<1> feedbackMemo;
-
-    // The tail's repeat count for the feedback factor it was computed from
-    // (NaN: none yet).
-    float tailFeedback = __builtin_nanf("");
-    float tailRepeats = 2.0f;
+    InputMemo<1> repeatsMemo;
 };
 
 // Length of each speed division in beats.
