@@ -28,15 +28,6 @@ struct DuckedVoicing : DefaultVoicing {
         return splat(cell.duckGain);
     }
     static Pair outputPrepared(Pair wet, Pair gain) { return wet * gain * 1.3f; }
-
-    template <class Cell>
-    static void output(Cell& cell, CallContext& ctx, int32_t frame, float inL, float inR, float,
-                       float, float& wetL, float& wetR) {
-        const Pair prepared = prepareFrame(cell, ctx, frame, inL, inR);
-        const Pair wet = outputPrepared(pairOf(wetL, wetR), prepared);
-        wetL = wet[0];
-        wetR = wet[1];
-    }
 };
 
 }  // namespace vok

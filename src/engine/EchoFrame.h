@@ -68,7 +68,14 @@ void runScalarFrame(CellState& record, CallContext& callContext, float* __restri
         cell.delayRight.write(xR);
 
         // After the write: what circulates has been taken already.
-        Voicing::output(cell, context, i, inL, inR, J, Dr, wetL, wetR);
+        if constexpr (Voicing::framePrepared) {
+            const Pair prepared = Voicing::prepareFrame(cell, context, i, inL, inR);
+            const Pair wet = Voicing::outputPrepared(pairOf(wetL, wetR), prepared);
+            wetL = wet[0];
+            wetR = wet[1];
+        } else {
+            Voicing::output(cell, context, i, inL, inR, J, Dr, wetL, wetR);
+        }
 
         const float g = 1.0f - kDryDuck * a;
         left[i] = inL * g + kWetLevel * wetL;

@@ -20,40 +20,33 @@ template <class Cell>
     wetR = cell.filterBRight.step(cell.filterARight.step(pR));
 }
 
-// Ratio 1.4983, about seven semitones up per repeat.
-struct PitchUpVoicing : DefaultVoicing {
+// The two pitch voicings differ only in the shifter's ratio, which the
+// derived voicing names as kOneMinusRatio.
+template <class Derived>
+struct PitchShiftVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesFilterB | kUsesPitch;
-
-    static constexpr float kOneMinusRatio = -0.49829996f;
 
     template <class Cell>
     static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
+        pitchShiftWet(cell, Derived::kOneMinusRatio, J, Dr, wetL, wetR);
     }
     template <class Cell>
     static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext&, Pair delayed) {
-        return filters.b.step(filters.a.step(cell.pitch.stepPair(delayed, kOneMinusRatio)));
+        return filters.b.step(
+            filters.a.step(cell.pitch.stepPair(delayed, Derived::kOneMinusRatio)));
     }
 
     static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }
 };
 
+// Ratio 1.4983, about seven semitones up per repeat.
+struct PitchUpVoicing : PitchShiftVoicing<PitchUpVoicing> {
+    static constexpr float kOneMinusRatio = -0.49829996f;
+};
+
 // Ratio 0.5, an octave down per repeat.
-struct PitchDownVoicing : DefaultVoicing {
-    static constexpr unsigned records = kUsesFilterB | kUsesPitch;
-
+struct PitchDownVoicing : PitchShiftVoicing<PitchDownVoicing> {
     static constexpr float kOneMinusRatio = 0.5f;
-
-    template <class Cell>
-    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        pitchShiftWet(cell, kOneMinusRatio, J, Dr, wetL, wetR);
-    }
-    template <class Cell>
-    static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext&, Pair delayed) {
-        return filters.b.step(filters.a.step(cell.pitch.stepPair(delayed, kOneMinusRatio)));
-    }
-
-    static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }
 };
 
 }  // namespace vok

@@ -29,15 +29,6 @@ struct RotaVoicing : DefaultVoicing {
         const float m = 0.5f * (wet[0] + wet[1]);
         return splat(m) * gains * 1.4f;
     }
-
-    template <class Cell>
-    static void output(Cell& cell, CallContext& ctx, int32_t frame, float inL, float inR, float,
-                       float, float& wetL, float& wetR) {
-        const Pair prepared = prepareFrame(cell, ctx, frame, inL, inR);
-        const Pair wet = outputPrepared(pairOf(wetL, wetR), prepared);
-        wetL = wet[0];
-        wetR = wet[1];
-    }
 };
 
 }  // namespace vok
