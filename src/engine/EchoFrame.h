@@ -30,14 +30,14 @@ constexpr float kWetLevel = 0.85f;
 constexpr int32_t kMaxCallFrames = 64;
 
 // The frame with scalar stages, one channel after the other.
-template <class Voicing>
+template <class Voicing, class Tap>
 void runScalarFrame(CellState& record, CallContext& callContext, float* __restrict left,
                     float* __restrict right, const float* __restrict ramp, int32_t frames) {
     Voicing::beginCall(record, callContext);
     // Locals for the whole call (FrameState.h); the context is copied too, as
     // the lo-fi cell changes its feedback from frame to frame.
     CallContext context = callContext;
-    FrameState<Voicing::records> cell(record);
+    FrameState<Voicing::records, Tap> cell(record);
     for (int32_t i = 0; i < frames; ++i) {
         const float inL = left[i];
         const float inR = right[i];
@@ -92,12 +92,12 @@ void runScalarFrame(CellState& record, CallContext& callContext, float* __restri
 // writes, and neither does the wet stage: reads, wet stage and the rest of
 // the frame then run in passes of their own over the call, which lets the
 // processor overlap many frames. Otherwise each frame runs in turn.
-template <class Voicing>
+template <class Voicing, class Tap>
 void runPairFrame(CellState& record, CallContext& callContext, float* __restrict left,
                   float* __restrict right, const float* __restrict ramp, int32_t frames) {
     Voicing::beginCall(record, callContext);
     CallContext context = callContext;
-    FrameState<Voicing::records> cell(record);
+    FrameState<Voicing::records, Tap> cell(record);
     StereoFilters filters{BiquadPair(cell.filterALeft, cell.filterARight),
                           BiquadPair(cell.filterBLeft, cell.filterBRight),
                           SweepPair(cell.sweepLeft, cell.sweepRight)};
@@ -223,10 +223,19 @@ void runEchoFrame(CellState& record, CallContext& context, float* left, float* r
             __builtin_prefetch(record.delayRight.buffer.data() + readSlot, 0);
         }
     }
-    if constexpr (StereoPairs)
-        runPairFrame<Voicing>(record, context, left, right, ramp, frames);
-    else
-        runScalarFrame<Voicing>(record, context, left, right, ramp, frames);
+    // A line that is not yet full after a reset reads its unwritten slots as
+    // silence; the check costs only until the line has gone round once.
+    if (record.delayLeft.full()) {
+        if constexpr (StereoPairs)
+            runPairFrame<Voicing, DelayTap>(record, context, left, right, ramp, frames);
+        else
+            runScalarFrame<Voicing, DelayTap>(record, context, left, right, ramp, frames);
+    } else {
+        if constexpr (StereoPairs)
+            runPairFrame<Voicing, FillingTap>(record, context, left, right, ramp, frames);
+        else
+            runScalarFrame<Voicing, FillingTap>(record, context, left, right, ramp, frames);
+    }
     record.delayLeft.noteWritten(frames);
     record.delayRight.noteWritten(frames);
     Voicing::endCall(record, frames);

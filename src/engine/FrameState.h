@@ -33,9 +33,10 @@ enum VoicingRecords : unsigned {
 };
 
 // Field names as in CellState, so that the stages of a voicing run on either.
-template <unsigned Records>
+// Tap is DelayTap for full lines, FillingTap for lines filling after a reset.
+template <unsigned Records, class Tap = DelayTap>
 struct FrameState {
-    DelayTap delayLeft, delayRight;
+    Tap delayLeft, delayRight;
     Biquad filterALeft, filterARight;
     Biquad filterBLeft, filterBRight;
     StateVariableFilter sweepLeft, sweepRight;
@@ -54,8 +55,8 @@ struct FrameState {
     // they share one mask and one write position; taking both from the left
     // line lets the compiler compute a read position once for both.
     explicit FrameState(CellState& cell)
-        : delayLeft{cell.delayLeft.buffer.data(), cell.delayLeft.mask, cell.delayLeft.writeIndex},
-          delayRight{cell.delayRight.buffer.data(), cell.delayLeft.mask, cell.delayLeft.writeIndex},
+        : delayLeft(Tap::of(cell.delayLeft, cell.delayLeft.mask, cell.delayLeft.writeIndex)),
+          delayRight(Tap::of(cell.delayRight, cell.delayLeft.mask, cell.delayLeft.writeIndex)),
           filterALeft(cell.filterALeft),
           filterARight(cell.filterARight),
           currentDelay(cell.currentDelay),

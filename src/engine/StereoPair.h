@@ -84,25 +84,26 @@ inline Quad feedbackLimitQuad(Quad x) {
     return magnitude < 0.5f ? x : signedLimited;
 }
 
-// readRing of the left line at the first lane's delay and of the right line
+// readTap of the left line at the first lane's delay and of the right line
 // at the second's, both seen from the write position `writeIndex`. The lines
 // share size and write position.
-inline Pair readPairAt(const DelayTap& left, const DelayTap& right, int32_t writeIndex,
-                       Pair delay) {
+template <class Tap>
+Pair readPairAt(const Tap& left, const Tap& right, int32_t writeIndex, Pair delay) {
     const Pair p = splat(static_cast<float>(writeIndex)) - delay;
     PairMask i = __builtin_convertvector(p, PairMask);
     i += (p < __builtin_convertvector(i, Pair));
     const Pair f = p - __builtin_convertvector(i, Pair);
     const PairMask at = i & left.mask;
     const PairMask next = (i + 1) & left.mask;
-    const Pair s0 = {left.buffer[static_cast<uint32_t>(at[0])],
-                     right.buffer[static_cast<uint32_t>(at[1])]};
-    const Pair s1 = {left.buffer[static_cast<uint32_t>(next[0])],
-                     right.buffer[static_cast<uint32_t>(next[1])]};
+    const Pair s0 = {left.sample(static_cast<uint32_t>(at[0])),
+                     right.sample(static_cast<uint32_t>(at[1]))};
+    const Pair s1 = {left.sample(static_cast<uint32_t>(next[0])),
+                     right.sample(static_cast<uint32_t>(next[1]))};
     return s0 + (s1 - s0) * f;
 }
 
-inline Pair readPair(const DelayTap& left, const DelayTap& right, Pair delay) {
+template <class Tap>
+Pair readPair(const Tap& left, const Tap& right, Pair delay) {
     return readPairAt(left, right, left.writeIndex, delay);
 }
 

@@ -191,9 +191,11 @@ void expectAllZero(const ZeroedBuffer& buffer, const char* what, int32_t cell) {
     EXPECT_EQ(nonZero, 0u) << what << " of cell " << cell;
 }
 
+// The delay lines are not cleared: they start filling again from slot 0 and
+// read every slot they have not written since as silence.
 void expectSilent(const CellState& cell, int32_t k) {
-    expectAllZero(cell.delayLeft.buffer, "left line", k);
-    expectAllZero(cell.delayRight.buffer, "right line", k);
+    EXPECT_EQ(cell.delayLeft.dirty, 0) << k;
+    EXPECT_EQ(cell.delayRight.dirty, 0) << k;
     expectAllZero(cell.pitch.bufferLeft, "left pitch buffer", k);
     expectAllZero(cell.pitch.bufferRight, "right pitch buffer", k);
     expectAllZero(cell.reverser.bufferLeft, "left reverser buffer", k);
@@ -225,9 +227,17 @@ void clearEverything(CellState& cell) {
     for (Allpass& stage : cell.diffuser) stage.buffer.clear(0, stage.buffer.size());
 }
 
+// Whatever a line held before its reset, here loud non-numbers in every slot.
+void plantStaleSamples(CellState& cell) {
+    for (ZeroedBuffer* b : {&cell.delayLeft.buffer, &cell.delayRight.buffer}) {
+        for (size_t i = 0; i < b->size(); ++i) (*b)[i] = __builtin_nanf("");
+    }
+}
+
 // A cell that ran W frames, reset, sounds exactly like the same cell whose
 // every buffer was cleared in full, whether it wrote a little, more than its
-// small buffers hold, or wrapped its delay lines.
+// small buffers hold, or wrapped its delay lines; nothing its lines held
+// before the reset is ever heard.
 TEST(CellReset, ClearsWhatWasWrittenAsIfItClearedEverything) {
     constexpr double rate = 48000.0;
     constexpr int32_t lineSize = 262144;
@@ -249,7 +259,7 @@ TEST(CellReset, ClearsWhatWasWrittenAsIfItClearedEverything) {
             clearEverything(full.state());
             full.restart();
             expectSilent(partial.state(), k);
-            EXPECT_EQ(partial.state().delayLeft.dirty, 0) << k;
+            plantStaleSamples(partial.state());
 
             const Stereo a = partial.run(probe, probe);
             const Stereo b = full.run(probe, probe);

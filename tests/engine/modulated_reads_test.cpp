@@ -27,6 +27,7 @@ struct RampLines {
             for (int32_t i = 0; i < kWritten; ++i)
                 line->buffer[static_cast<size_t>(i)] = static_cast<float>(i);
             line->writeIndex = kWritten;
+            line->dirty = kWritten;
         }
     }
 

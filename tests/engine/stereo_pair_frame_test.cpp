@@ -4,6 +4,7 @@
 // separated from its writes (long delays) or not (the shortest delays).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -80,13 +81,38 @@ CallContext contextOf(Vesperine& engine) {
                        engine.beatsPerSample, engine.blockBeatPosition, &engine.randomState};
 }
 
+// The delay lines a run starts from: freshly reset and filling, filling
+// after a reset with every slot still holding a non-number from before it
+// (none may be heard), or full (every slot counts as written: the working
+// copies without the filling check).
+enum class Lines { Filling, FillingOverStale, Full };
+
+void prepareLines(CellState& cell, Lines lines) {
+    for (DelayLine* line : {&cell.delayLeft, &cell.delayRight}) {
+        if (lines == Lines::FillingOverStale) {
+            for (size_t i = 0; i < line->buffer.size(); ++i) line->buffer[i] = __builtin_nanf("");
+        }
+        if (lines == Lines::Full) line->dirty = line->mask + 1;
+    }
+}
+
+bool anyNaN(const std::vector<float>& samples) {
+    for (float x : samples) {
+        if (std::isnan(x)) return true;
+    }
+    return false;
+}
+
 // Runs one voicing through both frames over calls of varied lengths with a
 // varying amount, loud noise (so the feedback knee is taken) and, halfway,
 // a change of division that makes the delay glide.
 template <class Voicing>
-void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t otherSpeed) {
+void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t otherSpeed,
+                   Lines lines) {
     CellRig scalar(cell, samplesPerBeat, speed, 90.0f, 48000.0);
     CellRig paired(cell, samplesPerBeat, speed, 90.0f, 48000.0);
+    prepareLines(scalar.state(), lines);
+    prepareLines(paired.state(), lines);
     const std::vector<float> inL = noise(20000, 0.9f, 7u), inR = noise(20000, 0.9f, 99u);
     std::vector<float> a(2 * kSubBlockFrames), b(2 * kSubBlockFrames);
     size_t at = 0;
@@ -110,6 +136,7 @@ void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t ot
         runEchoFrame<Voicing, true>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames, ramp,
                                     n);
         ASSERT_TRUE(sameBits(a.data(), b.data(), a.size())) << "cell " << cell << ", call " << call;
+        ASSERT_FALSE(anyNaN(a)) << "cell " << cell << ", call " << call;
         at += static_cast<size_t>(n);
         beat += n * scalar.engine->beatsPerSample;
     }
@@ -117,7 +144,7 @@ void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t ot
     EXPECT_EQ(scalar.engine->randomState, paired.engine->randomState);
 }
 
-using Comparison = void (*)(int32_t, float, int32_t, int32_t);
+using Comparison = void (*)(int32_t, float, int32_t, int32_t, Lines);
 
 struct VoicingCase {
     int32_t cell;
@@ -137,13 +164,19 @@ const VoicingCase kVoicings[] = {
 
 // Echo times of some hundred frames: every call's reads lie before its writes.
 TEST(StereoPairFrame, SameSamplesAndStateWithLongDelays) {
-    for (const VoicingCase& v : kVoicings) v.compare(v.cell, 2400.0f, kQuarter, kSixteenth);
+    for (Lines lines : {Lines::Filling, Lines::FillingOverStale, Lines::Full}) {
+        for (const VoicingCase& v : kVoicings)
+            v.compare(v.cell, 2400.0f, kQuarter, kSixteenth, lines);
+    }
 }
 
 // 32 to 64 frames (a thirty-second at 256 and 512 frames per beat): reads
 // reach into what the same call writes, so each frame reads in turn.
 TEST(StereoPairFrame, SameSamplesAndStateWithShortestDelays) {
-    for (const VoicingCase& v : kVoicings) v.compare(v.cell, 256.0f, kThirtySecond, kSixteenth);
+    for (Lines lines : {Lines::Filling, Lines::FillingOverStale, Lines::Full}) {
+        for (const VoicingCase& v : kVoicings)
+            v.compare(v.cell, 256.0f, kThirtySecond, kSixteenth, lines);
+    }
 }
 
 }  // namespace
