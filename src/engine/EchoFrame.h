@@ -4,6 +4,7 @@
 // argument, it costs no call and no branch per frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -224,8 +225,13 @@ void runEchoFrame(CellState& record, CallContext& context, float* left, float* r
         }
     }
     // A line that is not yet full after a reset reads its unwritten slots as
-    // silence; the check costs only until the line has gone round once.
-    if (record.delayLeft.full()) {
+    // silence. Once it holds more than the farthest any voicing reads back
+    // (Split half a delay beyond it, Glitch three quarters of one or its
+    // held offset, Vibrato 320 samples), no read of the call can reach an
+    // unwritten slot, and the working copies without the check read the same.
+    const float longest = std::max(record.currentDelay, context.targetDelay);
+    const float reach = 1.75f * longest + record.glitchOffset + 330.0f;
+    if (record.delayLeft.full() || reach < static_cast<float>(record.delayLeft.dirty)) {
         if constexpr (StereoPairs)
             runPairFrame<Voicing, DelayTap>(record, context, left, right, ramp, frames);
         else
