@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "grid/FiniteOrZero.h"
 #include "grid/FusedMultiplyAdd.h"
 #include "grid/FxGrid.h"
 #include "grid/OutputGain.h"
@@ -17,14 +17,7 @@ constexpr double kHighestRate = 384000.0;
 constexpr float kFallbackRate = 44100.0f;
 constexpr double kFallbackTempo = 120.0;
 
-// Infinite and NaN samples are silenced; the bit test needs no
-// floating-point comparison that a NaN could confuse.
-float guardAndClip(float y) {
-    uint32_t bits;
-    std::memcpy(&bits, &y, sizeof bits);
-    if ((bits & 0x7FFFFFFFu) > 0x7F7FFFFFu) return 0.0f;
-    return softClip(y);
-}
+float guardAndClip(float y) { return softClip(finiteOrZero(y)); }
 
 }  // namespace
 
@@ -84,9 +77,11 @@ void FxGrid::process(const ProcessContext& context) {
         const int32_t remaining = context.sampleFrames - offset;
         const int32_t n = remaining < kSubBlockFrames ? remaining : kSubBlockFrames;
 
+        // One broken input sample must not enter the delay lines, where the feedback would
+        // keep it for good and the output guard would silence everything after it.
         for (int32_t i = 0; i < n; ++i) {
-            workLeft[i] = inLeft[offset + i];
-            workRight[i] = inRight[offset + i];
+            workLeft[i] = finiteOrZero(inLeft[offset + i]);
+            workRight[i] = finiteOrZero(inRight[offset + i]);
         }
         blockBeatPosition = position;
 
