@@ -24,8 +24,6 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
   list(APPEND VESPERINE_CXX_OPTIONS -Wno-psabi)
 endif()
 
-set(VESPERINE_EXPORTS_MAP ${PROJECT_SOURCE_DIR}/src/host/exports.map)
-
 # Settings for any code of ours, in the library or in a test.
 function(vesperine_compile_settings target)
   target_compile_options(${target} PRIVATE ${VESPERINE_CXX_OPTIONS})
@@ -47,18 +45,19 @@ endfunction()
 # tools/compat/fetch-debian11.sh prepares here, instead of this machine's: every symbol then binds
 # to a version that glibc 2.31 has, so the library loads on Debian 11 / Raspberry Pi OS bullseye
 # and everything later. The plug-in's code compiles as before; the link changes, and the
-# runtime's error functions are our own (src/host/runtime/RuntimeSupport.cpp).
+# runtime's error functions are our own (src/runtime/RuntimeSupport.cpp).
 set(VESPERINE_DEBIAN11_DIR ${PROJECT_SOURCE_DIR}/build/compat/debian11 CACHE PATH
     "Debian 11 C libraries that the plug-in links against (made by tools/compat/fetch-debian11.sh)")
 
-# Link of the plug-in: named vesperine.so as hosts expect, the C++ runtime linked in and hidden,
-# one exported symbol, every reference resolved at link time, relocations read-only after load.
-function(vesperine_plugin_link_settings target)
+# Link of a plug-in library: named vesperine.so as hosts expect, the C++ runtime linked in and
+# hidden, one exported symbol (the format's entry, named by `exports_map`), every reference
+# resolved at link time, relocations read-only after load.
+function(vesperine_plugin_link_settings target exports_map)
   set(triplet ${CMAKE_CXX_LIBRARY_ARCHITECTURE})
   set(sysroot ${VESPERINE_DEBIAN11_DIR}/${triplet})
   set(stamp ${VESPERINE_DEBIAN11_DIR}/complete)
   set(compat_options)
-  set(link_depends ${VESPERINE_EXPORTS_MAP})
+  set(link_depends ${exports_map})
   # Sanitizer builds run here only, with this machine's sanitizer runtimes and C library.
   if(NOT VESPERINE_SANITIZE)
     if(NOT EXISTS ${stamp} OR NOT EXISTS ${sysroot}/usr/lib/${triplet}/libc.so)
@@ -80,7 +79,7 @@ function(vesperine_plugin_link_settings target)
     list(APPEND link_depends ${stamp})
   endif()
 
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/host/runtime/RuntimeSupport.cpp)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/runtime/RuntimeSupport.cpp)
   vesperine_plugin_code_settings(${target})
 
   set_target_properties(${target} PROPERTIES
@@ -95,7 +94,7 @@ function(vesperine_plugin_link_settings target)
     -static-libstdc++
     -static-libgcc
     "LINKER:--undefined=__cxa_pure_virtual"
-    "LINKER:--version-script=${VESPERINE_EXPORTS_MAP}"
+    "LINKER:--version-script=${exports_map}"
     "LINKER:--exclude-libs,ALL"
     "LINKER:-z,defs"
     "LINKER:--gc-sections"

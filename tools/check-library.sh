@@ -77,7 +77,7 @@ grep -Eq 'GNU_STACK.* RWE ' <<<"$segments" && fail "asks for an executable stack
 LC_ALL=C "$nm" "$lib" 2>/dev/null | grep -qw 'set_fast_math' \
     && fail "contains set_fast_math: something was compiled or linked with -ffast-math/-Ofast"
 
-# The runtime's error functions of the plug-in throw std::bad_alloc (src/host/runtime/RuntimeSupport.cpp),
+# The runtime's error functions of the plug-in throw std::bad_alloc (src/runtime/RuntimeSupport.cpp),
 # so a handler for std::logic_error, std::runtime_error or their kin would never run; the type
 # information that such a handler refers to betrays it.
 handled=$(LC_ALL=C "$nm" "$lib" 2>/dev/null | awk '{ print $NF }' |

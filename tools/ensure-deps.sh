@@ -18,7 +18,7 @@ packages=(
     gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross
     gcc-aarch64-linux-gnu g++-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross
     qemu-user googletest libgtest-dev locales debian-archive-keyring
-    libsndfile1-dev libsamplerate0-dev sox gnuplot-nox
+    libsndfile1-dev libsamplerate0-dev sox gnuplot-nox lv2-dev
 )
 # The tests also build with clang's libFuzzer and the sanitizers, and run valgrind.
 if [ "$mode" = test ]; then

@@ -1,7 +1,7 @@
 // The framework's abstract effect: descriptor, parameter store, programs,
 // preparation bookkeeping, state chunk buffer and the MIDI queue, plus the
-// virtual operations a concrete effect supplies. The host boundary drives an
-// instance only through this class.
+// virtual operations a concrete effect supplies. Each plug-in format's boundary
+// drives an instance only through this class, which knows none of them.
 #pragma once
 
 #include <atomic>
@@ -14,13 +14,9 @@
 #include "framework/PluginDescriptor.h"
 #include "framework/ProcessContext.h"
 #include "framework/Program.h"
-
-struct AEffect;
+#include "framework/TransportInfo.h"
 
 namespace vok {
-
-using HostCallback = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
-                                  void* ptr, float opt);
 
 class Plugin {
 public:
@@ -63,10 +59,11 @@ public:
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
-    void processBlock(float** inputs, float** outputs, int32_t sampleFrames);
+    // One host block of at least one frame; `transport` is null when the host told nothing
+    // of its transport for this block.
+    void processBlock(float** inputs, float** outputs, int32_t sampleFrames,
+                      const TransportInfo* transport);
 
-    AEffect* effect = nullptr;
-    HostCallback hostCallback = nullptr;
     PluginDescriptor descriptor;
     std::vector<ParameterInfo> parameters;
     std::vector<std::atomic<float>*> parameterValues;

@@ -3,7 +3,6 @@
 
 #include "framework/Plugin.h"
 #include "framework/ScopedFlushToZero.h"
-#include "host/vst24.h"
 
 namespace vok {
 
@@ -23,27 +22,26 @@ void sortByFrame(MidiEventRecord* events, int32_t count) {
     }
 }
 
-void readTimeInfo(const VstTimeInfo& info, ProcessContext& context) {
-    const int32_t flags = info.flags;
+void readTransport(const TransportInfo& transport, ProcessContext& context) {
     context.hasTimeInfo = true;
-    context.transportPlaying = (flags & kVstTransportPlaying) != 0;
-    context.transportRecording = (flags & kVstTransportRecording) != 0;
-    context.cycleActive = (flags & kVstTransportCycleActive) != 0;
-    context.tempoValid = (flags & kVstTempoValid) != 0;
+    context.transportPlaying = transport.playing;
+    context.transportRecording = transport.recording;
+    context.cycleActive = transport.cycleActive;
+    context.tempoValid = transport.tempoValid;
     // A position that is not a finite number is no position; it must never
     // reach a conversion to an integer further down.
-    context.ppqPosValid = (flags & kVstPpqPosValid) != 0 && std::isfinite(info.ppqPos);
-    if (context.tempoValid) context.tempo = info.tempo;
-    if (context.ppqPosValid) context.ppqPos = info.ppqPos;
-    if ((flags & kVstBarsValid) != 0) context.barStartPos = info.barStartPos;
-    if ((flags & kVstCyclePosValid) != 0) {
-        context.cycleStartPos = info.cycleStartPos;
-        context.cycleEndPos = info.cycleEndPos;
+    context.ppqPosValid = transport.ppqPosValid && std::isfinite(transport.ppqPos);
+    if (context.tempoValid) context.tempo = transport.tempo;
+    if (context.ppqPosValid) context.ppqPos = transport.ppqPos;
+    if (transport.barsValid) context.barStartPos = transport.barStartPos;
+    if (transport.cyclePosValid) {
+        context.cycleStartPos = transport.cycleStartPos;
+        context.cycleEndPos = transport.cycleEndPos;
     }
-    context.samplePos = info.samplePos;
-    if ((flags & kVstTimeSigValid) != 0) {
-        context.timeSigNumerator = info.timeSigNumerator;
-        context.timeSigDenominator = info.timeSigDenominator;
+    context.samplePos = transport.samplePos;
+    if (transport.timeSigValid) {
+        context.timeSigNumerator = transport.timeSigNumerator;
+        context.timeSigDenominator = transport.timeSigDenominator;
     }
 }
 
@@ -57,7 +55,8 @@ bool isInputBuffer(const float* buffer, float* const* inputs, int32_t numInputs)
 
 }  // namespace
 
-void Plugin::processBlock(float** inputs, float** outputs, int32_t sampleFrames) {
+void Plugin::processBlock(float** inputs, float** outputs, int32_t sampleFrames,
+                          const TransportInfo* transport) {
     ScopedFlushToZero flushToZero;
 
     if (!prepared) {
@@ -82,11 +81,7 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t sampleFrames)
     context.numEvents = midiQueueCount;
     context.hostSampleRate = hostSampleRate;
 
-    if (hostCallback != nullptr && effect != nullptr) {
-        const intptr_t answer =
-            hostCallback(effect, audioMasterGetTime, 0, kTimeInfoRequestMask, nullptr, 0.0f);
-        if (answer != 0) readTimeInfo(*reinterpret_cast<const VstTimeInfo*>(answer), context);
-    }
+    if (transport != nullptr) readTransport(*transport, context);
 
     // Buffers shared with an input are processed in place and keep their samples.
     if (outputs != nullptr) {

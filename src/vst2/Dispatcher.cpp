@@ -1,12 +1,12 @@
-#include "host/Dispatcher.h"
+#include "vst2/Dispatcher.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "framework/Plugin.h"
-#include "host/HostRecords.h"
-#include "host/TextCopy.h"
+#include "vst2/HostRecords.h"
+#include "vst2/TextCopy.h"
 
 namespace vok {
 

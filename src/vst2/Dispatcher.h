@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace vok {
 

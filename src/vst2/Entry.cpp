@@ -1,6 +1,6 @@
 // The library's one exported function.
 #include "engine/Vesperine.h"
-#include "host/Instance.h"
+#include "vst2/Instance.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "host/HostRecords.h"
+#include "vst2/HostRecords.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "host/TextCopy.h"
+#include "vst2/TextCopy.h"
 
 namespace vok {
 

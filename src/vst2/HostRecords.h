@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/Plugin.h"
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace vok {
 

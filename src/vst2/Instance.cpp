@@ -1,9 +1,10 @@
-#include "host/Instance.h"
+#include "vst2/Instance.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/Dispatcher.h"
+#include "vst2/Dispatcher.h"
+#include "vst2/HostTime.h"
 
 namespace vok {
 
@@ -43,18 +44,21 @@ AEffect* createInstance(audioMasterCallback hostCallback, PluginFactory construc
             return nullptr;
         }
         Plugin* plugin = construct();
-        AEffect* record = static_cast<AEffect*>(std::calloc(1, sizeof(AEffect)));
+        auto* record = static_cast<InstanceRecord*>(std::calloc(1, sizeof(InstanceRecord)));
         if (record == nullptr) {
             delete plugin;
             return nullptr;
         }
-        fillRecord(*record, *plugin);
-        plugin->effect = record;
-        plugin->hostCallback = hostCallback;
-        return record;
+        fillRecord(record->effect, *plugin);
+        record->hostCallback = hostCallback;
+        return &record->effect;
     } catch (...) {
         return nullptr;
     }
+}
+
+audioMasterCallback hostCallbackOf(AEffect* effect) {
+    return reinterpret_cast<InstanceRecord*>(effect)->hostCallback;
 }
 
 void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t sampleFrames) {
@@ -62,7 +66,9 @@ void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t 
     Plugin* plugin = pluginOf(effect);
     if (plugin == nullptr) return;
     try {
-        plugin->processBlock(inputs, outputs, sampleFrames);
+        TransportInfo transport;
+        const bool told = askHostTime(effect, hostCallbackOf(effect), transport);
+        plugin->processBlock(inputs, outputs, sampleFrames, told ? &transport : nullptr);
     } catch (...) {
         // A failed block is silent; a prepare that failed left the instance
         // unprepared, so the next block tries again.

@@ -5,9 +5,16 @@
 #include <cstdint>
 
 #include "framework/Plugin.h"
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace vok {
+
+// The effect record and the host callback, allocated as one block with the record first, so
+// that the record's address is the block's and effClose frees both.
+struct InstanceRecord {
+    AEffect effect;
+    audioMasterCallback hostCallback;
+};
 
 // Builds the plug-in object of the library's effect class.
 using PluginFactory = Plugin* (*)();
@@ -16,6 +23,9 @@ using PluginFactory = Plugin* (*)();
 // object and fills its effect record. Null when the host refuses, construction
 // throws or the record cannot be allocated; nothing stays allocated then.
 AEffect* createInstance(audioMasterCallback hostCallback, PluginFactory construct);
+
+// The callback that the host passed when it created `effect`.
+audioMasterCallback hostCallbackOf(AEffect* effect);
 
 void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t sampleFrames);
 void setParameter(AEffect* effect, int32_t index, float value);

@@ -19,7 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 // The C library's own allocator, which the wrappers below hand on to.
 extern "C" void* __libc_malloc(size_t size);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/Vesperine.h"
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
 

@@ -75,7 +75,7 @@ TEST(ScopedFlushToZero, EveryBlockRunsFlushedAndTheHostModeComesBack) {
     const ScopedFlushToZero::Register saved = mode();
     float left[4] = {}, right[4] = {};
     float* buffers[2] = {left, right};
-    plugin.processBlock(buffers, buffers, 4);
+    plugin.processBlock(buffers, buffers, 4, nullptr);
     EXPECT_EQ(insidePrepare, 0.0f);
     EXPECT_EQ(insideProcess, 0.0f);
     EXPECT_EQ(mode(), saved);
@@ -88,7 +88,7 @@ TEST(ScopedFlushToZero, ModeComesBackWhenProcessThrows) {
     const ScopedFlushToZero::Register saved = mode();
     float left[4] = {}, right[4] = {};
     float* buffers[2] = {left, right};
-    EXPECT_THROW(plugin.processBlock(buffers, buffers, 4), std::runtime_error);
+    EXPECT_THROW(plugin.processBlock(buffers, buffers, 4, nullptr), std::runtime_error);
     EXPECT_EQ(mode(), saved);
 }
 

@@ -38,8 +38,6 @@ public:
 TEST(PluginConstruction, StartsWithTheDocumentedDefaults) {
     const PluginDescriptor d = test::testDescriptor();
     TestPlugin plugin(d);
-    EXPECT_EQ(plugin.effect, nullptr);
-    EXPECT_EQ(plugin.hostCallback, nullptr);
     EXPECT_EQ(plugin.descriptor.effectName, d.effectName);
     EXPECT_EQ(plugin.descriptor.vendorName, d.vendorName);
     EXPECT_EQ(plugin.descriptor.uniqueID, d.uniqueID);

@@ -1,4 +1,4 @@
-// The block entry: preparation, resets, the MIDI queue, time information and
+// The block entry: preparation, resets, the MIDI queue, the host's transport and
 // the buffers that reach the effect's process.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "framework/Plugin.h"
 #include "framework/TestPlugin.h"
-#include "host/vst24.h"
 
 namespace vok {
 namespace {
@@ -39,9 +38,9 @@ void queue(Plugin& plugin, int32_t deltaFrames, uint8_t status, uint8_t data1 = 
     record.length = midiMessageLength(status);
 }
 
-void run(Plugin& plugin, int32_t frames) {
+void run(Plugin& plugin, int32_t frames, const TransportInfo* transport = nullptr) {
     Buffers buffers(frames);
-    plugin.processBlock(buffers.inputs, buffers.outputs, frames);
+    plugin.processBlock(buffers.inputs, buffers.outputs, frames, transport);
 }
 
 TEST(MidiQueue, EventsReachProcessOrderedStablyByFrame) {
@@ -114,7 +113,7 @@ TEST(MidiQueue, ManyEventsSortStably) {
 TEST(Buffers, DistinctOutputsAreZeroedBeforeProcess) {
     TestPlugin plugin;
     Buffers buffers(32);
-    plugin.processBlock(buffers.inputs, buffers.outputs, 16);
+    plugin.processBlock(buffers.inputs, buffers.outputs, 16, nullptr);
     const test::ProcessRecord& block = plugin.blocks[0];
     ASSERT_EQ(block.outputsOnEntry.size(), 2u);
     for (const std::vector<float>& out : block.outputsOnEntry) {
@@ -129,10 +128,10 @@ TEST(Buffers, InPlaceBuffersKeepTheirInput) {
     // Output 0 is input 0; output 1 is input 0 as well, seen from the other channel.
     float* outputs[2] = {buffers.inputs[0], buffers.out[1].data()};
     float* crossed[2] = {buffers.inputs[1], buffers.inputs[0]};
-    plugin.processBlock(buffers.inputs, outputs, 8);
+    plugin.processBlock(buffers.inputs, outputs, 8, nullptr);
     EXPECT_EQ(plugin.blocks[0].outputsOnEntry[0], std::vector<float>(8, 0.5f));
     EXPECT_EQ(plugin.blocks[0].outputsOnEntry[1], std::vector<float>(8, 0.0f));
-    plugin.processBlock(buffers.inputs, crossed, 8);
+    plugin.processBlock(buffers.inputs, crossed, 8, nullptr);
     EXPECT_EQ(plugin.blocks[1].outputsOnEntry[0], std::vector<float>(8, 0.5f));
     EXPECT_EQ(plugin.blocks[1].outputsOnEntry[1], std::vector<float>(8, 0.5f));
 }
@@ -141,10 +140,10 @@ TEST(Buffers, NullBuffersAreSkipped) {
     TestPlugin plugin;
     Buffers buffers(8);
     float* outputs[2] = {nullptr, buffers.out[1].data()};
-    plugin.processBlock(nullptr, outputs, 8);
+    plugin.processBlock(nullptr, outputs, 8, nullptr);
     EXPECT_TRUE(plugin.blocks[0].outputsOnEntry[0].empty());
     EXPECT_EQ(plugin.blocks[0].outputsOnEntry[1], std::vector<float>(8, 0.0f));
-    plugin.processBlock(buffers.inputs, nullptr, 8);
+    plugin.processBlock(buffers.inputs, nullptr, 8, nullptr);
     EXPECT_EQ(plugin.blocks.size(), 2u);
 }
 
@@ -206,32 +205,6 @@ TEST(Reset, RequestedResetRunsOnceAtTheNextBlock) {
     EXPECT_EQ(plugin.resetCount, 2);
 }
 
-// A host callback that records the time requests and answers with `answer`.
-struct TimeHost {
-    static intptr_t callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
-                             void* ptr, float opt) {
-        TimeHost& host = *current;
-        ++host.calls;
-        host.effect = effect;
-        host.opcode = opcode;
-        host.index = index;
-        host.value = value;
-        host.ptr = ptr;
-        host.opt = opt;
-        return reinterpret_cast<intptr_t>(host.answer);
-    }
-    static TimeHost* current;
-    const VstTimeInfo* answer = nullptr;
-    int calls = 0;
-    AEffect* effect = nullptr;
-    int32_t opcode = -1;
-    int32_t index = -1;
-    intptr_t value = 0;
-    void* ptr = reinterpret_cast<void*>(1);
-    float opt = -1.0f;
-};
-TimeHost* TimeHost::current = nullptr;
-
 void expectNoTimeInfo(const ProcessContext& c) {
     EXPECT_FALSE(c.hasTimeInfo);
     EXPECT_FALSE(c.transportPlaying);
@@ -249,42 +222,39 @@ void expectNoTimeInfo(const ProcessContext& c) {
     EXPECT_EQ(c.timeSigDenominator, 4);
 }
 
-VstTimeInfo fullTimeInfo() {
-    VstTimeInfo info = {};
-    info.samplePos = 1234.0;
-    info.sampleRate = 48000.0;
-    info.ppqPos = 17.25;
-    info.tempo = 93.5;
-    info.barStartPos = 16.0;
-    info.cycleStartPos = 8.0;
-    info.cycleEndPos = 24.0;
-    info.timeSigNumerator = 7;
-    info.timeSigDenominator = 8;
-    info.flags = kVstTransportPlaying | kVstTransportRecording | kVstTransportCycleActive |
-                 kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstCyclePosValid |
-                 kVstTimeSigValid;
-    return info;
+TransportInfo fullTransport() {
+    TransportInfo t;
+    t.playing = true;
+    t.recording = true;
+    t.cycleActive = true;
+    t.tempoValid = true;
+    t.tempo = 93.5;
+    t.ppqPosValid = true;
+    t.ppqPos = 17.25;
+    t.barsValid = true;
+    t.barStartPos = 16.0;
+    t.cyclePosValid = true;
+    t.cycleStartPos = 8.0;
+    t.cycleEndPos = 24.0;
+    t.samplePos = 1234.0;
+    t.timeSigValid = true;
+    t.timeSigNumerator = 7;
+    t.timeSigDenominator = 8;
+    return t;
 }
 
-class TimeInfo : public ::testing::Test {
+class Transport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TimeHost::current = &host;
-        plugin.effect = &record;
-        plugin.hostCallback = TimeHost::callback;
-    }
-    ProcessContext blockContext() {
-        run(plugin, 32);
+    ProcessContext blockContext(const TransportInfo* transport) {
+        run(plugin, 32, transport);
         return plugin.blocks.back().context;
     }
-    TimeHost host;
-    AEffect record = {};
     TestPlugin plugin;
 };
 
-TEST_F(TimeInfo, ContextCarriesTheBlockAndTheDescriptor) {
+TEST_F(Transport, ContextCarriesTheBlockAndTheDescriptor) {
     plugin.hostSampleRate = 1.0e6;
-    const ProcessContext c = blockContext();
+    const ProcessContext c = blockContext(nullptr);
     EXPECT_EQ(c.numInputs, 2);
     EXPECT_EQ(c.numOutputs, 2);
     EXPECT_EQ(c.sampleFrames, 32);
@@ -293,35 +263,11 @@ TEST_F(TimeInfo, ContextCarriesTheBlockAndTheDescriptor) {
     EXPECT_NE(c.outputs, nullptr);
 }
 
-TEST_F(TimeInfo, WithoutACallbackTheDefaultsApply) {
-    plugin.hostCallback = nullptr;
-    expectNoTimeInfo(blockContext());
-    EXPECT_EQ(host.calls, 0);
-}
+TEST_F(Transport, WithoutOneTheDefaultsApply) { expectNoTimeInfo(blockContext(nullptr)); }
 
-TEST_F(TimeInfo, WithoutAnEffectRecordTheHostIsNotAsked) {
-    plugin.effect = nullptr;
-    expectNoTimeInfo(blockContext());
-    EXPECT_EQ(host.calls, 0);
-}
-
-TEST_F(TimeInfo, HostIsAskedOncePerBlockWithTheRequestMask) {
-    expectNoTimeInfo(blockContext());
-    EXPECT_EQ(host.calls, 1);
-    EXPECT_EQ(host.effect, &record);
-    EXPECT_EQ(host.opcode, audioMasterGetTime);
-    EXPECT_EQ(host.index, 0);
-    EXPECT_EQ(host.value, 0x3E00);
-    EXPECT_EQ(host.ptr, nullptr);
-    EXPECT_EQ(host.opt, 0.0f);
-    blockContext();
-    EXPECT_EQ(host.calls, 2);
-}
-
-TEST_F(TimeInfo, AHostRecordFillsTheContext) {
-    const VstTimeInfo info = fullTimeInfo();
-    host.answer = &info;
-    const ProcessContext c = blockContext();
+TEST_F(Transport, FillsTheContext) {
+    const TransportInfo transport = fullTransport();
+    const ProcessContext c = blockContext(&transport);
     EXPECT_TRUE(c.hasTimeInfo);
     EXPECT_TRUE(c.transportPlaying);
     EXPECT_TRUE(c.transportRecording);
@@ -338,11 +284,12 @@ TEST_F(TimeInfo, AHostRecordFillsTheContext) {
     EXPECT_EQ(c.timeSigDenominator, 8);
 }
 
-TEST_F(TimeInfo, FieldsWithoutTheirFlagKeepTheDefaults) {
-    VstTimeInfo info = fullTimeInfo();
-    info.flags = 0;
-    host.answer = &info;
-    const ProcessContext c = blockContext();
+TEST_F(Transport, ValuesWithoutTheirFlagKeepTheDefaults) {
+    TransportInfo transport = fullTransport();
+    transport.playing = transport.recording = transport.cycleActive = false;
+    transport.tempoValid = transport.ppqPosValid = transport.barsValid = false;
+    transport.cyclePosValid = transport.timeSigValid = false;
+    const ProcessContext c = blockContext(&transport);
     EXPECT_TRUE(c.hasTimeInfo);
     EXPECT_FALSE(c.transportPlaying);
     EXPECT_FALSE(c.tempoValid);
@@ -352,19 +299,18 @@ TEST_F(TimeInfo, FieldsWithoutTheirFlagKeepTheDefaults) {
     EXPECT_EQ(c.barStartPos, 0.0);
     EXPECT_EQ(c.cycleStartPos, 0.0);
     EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 1234.0) << "the sample position comes with every record";
+    EXPECT_EQ(c.samplePos, 1234.0) << "the sample position comes with every transport";
     EXPECT_EQ(c.timeSigNumerator, 4);
     EXPECT_EQ(c.timeSigDenominator, 4);
 }
 
-TEST_F(TimeInfo, NonFinitePositionCountsAsNotValid) {
+TEST_F(Transport, NonFinitePositionCountsAsNotValid) {
     for (double position : {std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity()}) {
-        VstTimeInfo info = fullTimeInfo();
-        info.ppqPos = position;
-        host.answer = &info;
-        const ProcessContext c = blockContext();
+        TransportInfo transport = fullTransport();
+        transport.ppqPos = position;
+        const ProcessContext c = blockContext(&transport);
         EXPECT_FALSE(c.ppqPosValid) << position;
         EXPECT_EQ(c.ppqPos, 0.0) << position;
         EXPECT_TRUE(c.tempoValid);

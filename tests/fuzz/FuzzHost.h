@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace {
 

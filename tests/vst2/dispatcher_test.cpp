@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/TestPlugin.h"
-#include "host/Instance.h"
-#include "host/vst24.h"
+#include "vst2/Instance.h"
+#include "vst2/vst24.h"
 
 namespace vok {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "framework/FailingOperatorNew.h"
 #include "framework/TestPlugin.h"
-#include "host/Instance.h"
-#include "host/vst24.h"
+#include "vst2/Instance.h"
+#include "vst2/vst24.h"
 
 extern "C" void* __libc_calloc(size_t count, size_t size);
 

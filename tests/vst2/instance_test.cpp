@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/TestPlugin.h"
-#include "host/Instance.h"
-#include "host/vst24.h"
+#include "vst2/Instance.h"
+#include "vst2/vst24.h"
 
 namespace vok {
 namespace {
@@ -110,9 +110,7 @@ TEST(CreateInstance, FillsTheRecordFromTheObject) {
     EXPECT_EQ(effect->processDoubleReplacing, nullptr);
     EXPECT_EQ(std::memcmp(effect->future, std::vector<char>(56, 0).data(), 56), 0);
 
-    Plugin& plugin = pluginOf(effect);
-    EXPECT_EQ(plugin.effect, effect);
-    EXPECT_EQ(plugin.hostCallback, VersionHost::answering);
+    EXPECT_EQ(hostCallbackOf(effect), VersionHost::answering);
     close(effect);
 }
 
@@ -134,7 +132,7 @@ TEST(CreateInstance, CountsProgramsAndHonoursTheDescriptor) {
 TEST(CreateInstance, WithoutACallbackNothingIsAsked) {
     AEffect* effect = createInstance(nullptr, constructCounted);
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(pluginOf(effect).hostCallback, nullptr);
+    EXPECT_EQ(hostCallbackOf(effect), nullptr);
     EXPECT_EQ(effect->flags, 0x30);
     close(effect);
 }

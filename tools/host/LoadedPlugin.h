@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace vhost {
 

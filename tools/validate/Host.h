@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/vst24.h"
+#include "vst2/vst24.h"
 
 namespace validate {
 
