@@ -1,7 +1,8 @@
 # Builds the plug-in for x86_64 (native), 32-bit ARM hard-float (armhf) and 64-bit ARM (arm64)
 # from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
 #
-#   make                 install what is missing, build dist/<target>/vesperine.so, check them
+#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4) and
+#                        dist/<target>/vesperine.lv2/ (LV2), check them
 #   make test            the same, then run the tests of all three targets
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
@@ -41,13 +42,14 @@ DEPS_MODE := build
 test $(TARGETS:%=test-%): DEPS_MODE := test
 
 .DEFAULT_GOAL := all
-.PHONY: all libraries check-libraries test clean deps bench \
-        $(TARGETS:%=library-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
+.PHONY: all libraries check-libraries test clean deps bench bundle-tool \
+        $(TARGETS:%=library-%) $(TARGETS:%=bundle-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
         $(TARGETS:%=debian11-%)
 
 all: check-libraries demo
 	@echo; echo "The plug-in, built and checked:"
-	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so\n' '$(t) ($(arch_$(t))):' '$(t)';)
+	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/\n' \
+	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)';)
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS_MODE)
@@ -59,15 +61,28 @@ libraries: $(TARGETS:%=library-%)
 
 # Copied through a temporary name so that a host holding the old library never sees a half file.
 $(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
-	+cmake --build build/$* --target vesperine $(BUILD_JOBS)
+	+cmake --build build/$* --target vesperine vesperine_lv2 $(BUILD_JOBS)
 	@mkdir -p dist/$*
 	@cp build/$*/vesperine.so dist/$*/vesperine.so.tmp
 	@mv -f dist/$*/vesperine.so.tmp dist/$*/vesperine.so
 
+# The bundle's Turtle is written by a native program from the plug-in's own parameters and
+# factory bank, the same for every target; the bundle's library is the target's.
+BUNDLE_TOOL := build/native/tools/lv2-bundle/vesperine-lv2-bundle
+bundle-tool: build/native/CMakeCache.txt | deps
+	+cmake --build build/native --target vesperine-lv2-bundle $(BUILD_JOBS)
+
+$(TARGETS:%=bundle-%): bundle-%: library-% bundle-tool
+	@mkdir -p dist/$*/vesperine.lv2
+	@$(BUNDLE_TOOL) dist/$*/vesperine.lv2 vesperine.so
+	@cp build/$*/lv2/vesperine.so dist/$*/vesperine.lv2/vesperine.so.tmp
+	@mv -f dist/$*/vesperine.lv2/vesperine.so.tmp dist/$*/vesperine.lv2/vesperine.so
+
 check-libraries: $(TARGETS:%=check-%)
 
-$(TARGETS:%=check-%): check-%: library-%
-	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT)
+$(TARGETS:%=check-%): check-%: library-% bundle-%
+	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT) VSTPluginMain
+	@bash tools/check-library.sh $* dist/$*/vesperine.lv2/vesperine.so $(GLIBC_LIMIT) lv2_descriptor
 
 $(TARGETS:%=suites-%): suites-%: library-%
 	+cmake --build build/$* $(BUILD_JOBS)

@@ -2,16 +2,18 @@
 # Checks that a built plug-in is what a host can load anywhere: the one entry exported, only the
 # C and math libraries needed, nothing left to resolve elsewhere, no text relocations, and no
 # C library symbol version newer than GLIBC_LIMIT (for example 2.31).
-# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT
+# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT [ENTRY]
+# ENTRY is the format's one exported function: VSTPluginMain (the default) or lv2_descriptor.
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT" >&2
+if [ $# -lt 3 ] || [ $# -gt 4 ]; then
+    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT [VSTPluginMain|lv2_descriptor]" >&2
     exit 2
 fi
 target=$1
 lib=$2
 limit=$3
+entry=${4:-VSTPluginMain}
 
 case "$target" in
     native) prefix="";                    machine="Advanced Micro Devices X86-64"; loader="ld-linux-x86-64.so.2" ;;
@@ -50,11 +52,11 @@ fi
 
 # Exactly one defined dynamic symbol, the entry.
 defined=$(LC_ALL=C "$nm" -D --defined-only "$lib" | awk '{ print $NF }' | sed 's/@.*//')
-if [ "$defined" != "VSTPluginMain" ]; then
-    fail "exported symbols must be exactly VSTPluginMain, found: $(tr '\n' ' ' <<<"${defined:-none}")"
+if [ "$defined" != "$entry" ]; then
+    fail "exported symbols must be exactly $entry, found: $(tr '\n' ' ' <<<"${defined:-none}")"
 fi
-LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq ' T VSTPluginMain(@|$)' \
-    || fail "VSTPluginMain is not an exported function"
+LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq " T $entry(@|\$)" \
+    || fail "$entry is not an exported function"
 
 # Only the C library, the math library and at most the dynamic loader.
 needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
@@ -124,5 +126,5 @@ if [ ${#failures[@]} -ne 0 ]; then
 fi
 
 size=$(stat -c %s "$lib")
-printf 'check-library: %-6s %s OK: %s bytes, exports VSTPluginMain, needs %s, highest glibc symbol version GLIBC_%s (limit GLIBC_%s)\n' \
-    "$target" "$lib" "$size" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}" "$limit"
+printf 'check-library: %-6s %s OK: %s bytes, exports %s, needs %s, highest glibc symbol version GLIBC_%s (limit GLIBC_%s)\n' \
+    "$target" "$lib" "$size" "$entry" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}" "$limit"
