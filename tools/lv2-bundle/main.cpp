@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         writeFile(dir + "/vesperine.ttl", vok::lv2::pluginTurtle(plugin)) &&
         writeFile(dir + "/presets.ttl", vok::lv2::presetsTurtle(plugin));
     if (!written) {
-        std::fprintf(stderr, "%s: cannot write the bundle's Turtle into %s\n", argv[0], dir.c_str());
+        std::fprintf(stderr, "%s: cannot write the bundle's Turtle into %s\n", argv[0],
+                     dir.c_str());
         return 1;
     }
     return 0;
