@@ -8,10 +8,14 @@
 
 #include "framework/Plugin.h"
 #include "framework/TestPlugin.h"
+#include "framework/TransportChecks.h"
 
 namespace vok {
 namespace {
 
+using test::expectFullTransport;
+using test::expectNoTimeInfo;
+using test::expectOnlyTheSamplePosition;
 using test::TestPlugin;
 
 // Two-in two-out buffers that are all distinct, filled with a marker.
@@ -205,23 +209,6 @@ TEST(Reset, RequestedResetRunsOnceAtTheNextBlock) {
     EXPECT_EQ(plugin.resetCount, 2);
 }
 
-void expectNoTimeInfo(const ProcessContext& c) {
-    EXPECT_FALSE(c.hasTimeInfo);
-    EXPECT_FALSE(c.transportPlaying);
-    EXPECT_FALSE(c.transportRecording);
-    EXPECT_FALSE(c.cycleActive);
-    EXPECT_FALSE(c.tempoValid);
-    EXPECT_FALSE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 120.0);
-    EXPECT_EQ(c.ppqPos, 0.0);
-    EXPECT_EQ(c.barStartPos, 0.0);
-    EXPECT_EQ(c.cycleStartPos, 0.0);
-    EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 0.0);
-    EXPECT_EQ(c.timeSigNumerator, 4);
-    EXPECT_EQ(c.timeSigDenominator, 4);
-}
-
 TransportInfo fullTransport() {
     TransportInfo t;
     t.playing = true;
@@ -267,21 +254,7 @@ TEST_F(Transport, WithoutOneTheDefaultsApply) { expectNoTimeInfo(blockContext(nu
 
 TEST_F(Transport, FillsTheContext) {
     const TransportInfo transport = fullTransport();
-    const ProcessContext c = blockContext(&transport);
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_TRUE(c.transportPlaying);
-    EXPECT_TRUE(c.transportRecording);
-    EXPECT_TRUE(c.cycleActive);
-    EXPECT_TRUE(c.tempoValid);
-    EXPECT_TRUE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 93.5);
-    EXPECT_EQ(c.ppqPos, 17.25);
-    EXPECT_EQ(c.barStartPos, 16.0);
-    EXPECT_EQ(c.cycleStartPos, 8.0);
-    EXPECT_EQ(c.cycleEndPos, 24.0);
-    EXPECT_EQ(c.samplePos, 1234.0);
-    EXPECT_EQ(c.timeSigNumerator, 7);
-    EXPECT_EQ(c.timeSigDenominator, 8);
+    expectFullTransport(blockContext(&transport));
 }
 
 TEST_F(Transport, ValuesWithoutTheirFlagKeepTheDefaults) {
@@ -289,19 +262,7 @@ TEST_F(Transport, ValuesWithoutTheirFlagKeepTheDefaults) {
     transport.playing = transport.recording = transport.cycleActive = false;
     transport.tempoValid = transport.ppqPosValid = transport.barsValid = false;
     transport.cyclePosValid = transport.timeSigValid = false;
-    const ProcessContext c = blockContext(&transport);
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_FALSE(c.transportPlaying);
-    EXPECT_FALSE(c.tempoValid);
-    EXPECT_FALSE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 120.0);
-    EXPECT_EQ(c.ppqPos, 0.0);
-    EXPECT_EQ(c.barStartPos, 0.0);
-    EXPECT_EQ(c.cycleStartPos, 0.0);
-    EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 1234.0) << "the sample position comes with every transport";
-    EXPECT_EQ(c.timeSigNumerator, 4);
-    EXPECT_EQ(c.timeSigDenominator, 4);
+    expectOnlyTheSamplePosition(blockContext(&transport));
 }
 
 TEST_F(Transport, NonFinitePositionCountsAsNotValid) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/TestPlugin.h"
+#include "framework/TransportChecks.h"
 #include "vst2/Instance.h"
 #include "vst2/vst24.h"
 
@@ -93,9 +94,7 @@ TEST_F(HostTime, IsAskedOncePerBlockWithTheRequestMask) {
 
 TEST_F(HostTime, WithoutACallbackNothingIsAsked) {
     create(nullptr);
-    const ProcessContext c = blockContext();
-    EXPECT_FALSE(c.hasTimeInfo);
-    EXPECT_EQ(c.tempo, 120.0);
+    test::expectNoTimeInfo(blockContext());
     EXPECT_EQ(host.calls, 0);
 }
 
@@ -103,21 +102,7 @@ TEST_F(HostTime, TheRecordFillsTheContext) {
     create(TimeHost::callback);
     const VstTimeInfo info = fullTimeInfo();
     host.answer = &info;
-    const ProcessContext c = blockContext();
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_TRUE(c.transportPlaying);
-    EXPECT_TRUE(c.transportRecording);
-    EXPECT_TRUE(c.cycleActive);
-    EXPECT_TRUE(c.tempoValid);
-    EXPECT_TRUE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 93.5);
-    EXPECT_EQ(c.ppqPos, 17.25);
-    EXPECT_EQ(c.barStartPos, 16.0);
-    EXPECT_EQ(c.cycleStartPos, 8.0);
-    EXPECT_EQ(c.cycleEndPos, 24.0);
-    EXPECT_EQ(c.samplePos, 1234.0);
-    EXPECT_EQ(c.timeSigNumerator, 7);
-    EXPECT_EQ(c.timeSigDenominator, 8);
+    test::expectFullTransport(blockContext());
 }
 
 TEST_F(HostTime, FieldsWithoutTheirFlagKeepTheDefaults) {
@@ -125,21 +110,7 @@ TEST_F(HostTime, FieldsWithoutTheirFlagKeepTheDefaults) {
     VstTimeInfo info = fullTimeInfo();
     info.flags = 0;
     host.answer = &info;
-    const ProcessContext c = blockContext();
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_FALSE(c.transportPlaying);
-    EXPECT_FALSE(c.transportRecording);
-    EXPECT_FALSE(c.cycleActive);
-    EXPECT_FALSE(c.tempoValid);
-    EXPECT_FALSE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 120.0);
-    EXPECT_EQ(c.ppqPos, 0.0);
-    EXPECT_EQ(c.barStartPos, 0.0);
-    EXPECT_EQ(c.cycleStartPos, 0.0);
-    EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 1234.0) << "the sample position comes with every record";
-    EXPECT_EQ(c.timeSigNumerator, 4);
-    EXPECT_EQ(c.timeSigDenominator, 4);
+    test::expectOnlyTheSamplePosition(blockContext());
 }
 
 }  // namespace
