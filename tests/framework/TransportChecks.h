@@ -8,55 +8,47 @@
 
 namespace vok::test {
 
-inline void expectNoTimeInfo(const ProcessContext& c) {
-    EXPECT_FALSE(c.hasTimeInfo);
-    EXPECT_FALSE(c.transportPlaying);
-    EXPECT_FALSE(c.transportRecording);
-    EXPECT_FALSE(c.cycleActive);
-    EXPECT_FALSE(c.tempoValid);
-    EXPECT_FALSE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 120.0);
-    EXPECT_EQ(c.ppqPos, 0.0);
-    EXPECT_EQ(c.barStartPos, 0.0);
-    EXPECT_EQ(c.cycleStartPos, 0.0);
-    EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 0.0);
-    EXPECT_EQ(c.timeSigNumerator, 4);
-    EXPECT_EQ(c.timeSigDenominator, 4);
+inline void expectTimeFields(const ProcessContext& c, const ProcessContext& expected) {
+    EXPECT_EQ(c.hasTimeInfo, expected.hasTimeInfo);
+    EXPECT_EQ(c.transportPlaying, expected.transportPlaying);
+    EXPECT_EQ(c.transportRecording, expected.transportRecording);
+    EXPECT_EQ(c.cycleActive, expected.cycleActive);
+    EXPECT_EQ(c.tempoValid, expected.tempoValid);
+    EXPECT_EQ(c.ppqPosValid, expected.ppqPosValid);
+    EXPECT_EQ(c.tempo, expected.tempo);
+    EXPECT_EQ(c.ppqPos, expected.ppqPos);
+    EXPECT_EQ(c.barStartPos, expected.barStartPos);
+    EXPECT_EQ(c.cycleStartPos, expected.cycleStartPos);
+    EXPECT_EQ(c.cycleEndPos, expected.cycleEndPos);
+    EXPECT_EQ(c.samplePos, expected.samplePos);
+    EXPECT_EQ(c.timeSigNumerator, expected.timeSigNumerator);
+    EXPECT_EQ(c.timeSigDenominator, expected.timeSigDenominator);
 }
+
+// A context's defaults are those of a block without time information.
+inline void expectNoTimeInfo(const ProcessContext& c) { expectTimeFields(c, ProcessContext()); }
 
 inline void expectFullTransport(const ProcessContext& c) {
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_TRUE(c.transportPlaying);
-    EXPECT_TRUE(c.transportRecording);
-    EXPECT_TRUE(c.cycleActive);
-    EXPECT_TRUE(c.tempoValid);
-    EXPECT_TRUE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 93.5);
-    EXPECT_EQ(c.ppqPos, 17.25);
-    EXPECT_EQ(c.barStartPos, 16.0);
-    EXPECT_EQ(c.cycleStartPos, 8.0);
-    EXPECT_EQ(c.cycleEndPos, 24.0);
-    EXPECT_EQ(c.samplePos, 1234.0);
-    EXPECT_EQ(c.timeSigNumerator, 7);
-    EXPECT_EQ(c.timeSigDenominator, 8);
+    ProcessContext full;
+    full.hasTimeInfo = full.transportPlaying = full.transportRecording = true;
+    full.cycleActive = full.tempoValid = full.ppqPosValid = true;
+    full.tempo = 93.5;
+    full.ppqPos = 17.25;
+    full.barStartPos = 16.0;
+    full.cycleStartPos = 8.0;
+    full.cycleEndPos = 24.0;
+    full.samplePos = 1234.0;
+    full.timeSigNumerator = 7;
+    full.timeSigDenominator = 8;
+    expectTimeFields(c, full);
 }
 
+// The sample position comes with every record, flags or not.
 inline void expectOnlyTheSamplePosition(const ProcessContext& c) {
-    EXPECT_TRUE(c.hasTimeInfo);
-    EXPECT_FALSE(c.transportPlaying);
-    EXPECT_FALSE(c.transportRecording);
-    EXPECT_FALSE(c.cycleActive);
-    EXPECT_FALSE(c.tempoValid);
-    EXPECT_FALSE(c.ppqPosValid);
-    EXPECT_EQ(c.tempo, 120.0);
-    EXPECT_EQ(c.ppqPos, 0.0);
-    EXPECT_EQ(c.barStartPos, 0.0);
-    EXPECT_EQ(c.cycleStartPos, 0.0);
-    EXPECT_EQ(c.cycleEndPos, 0.0);
-    EXPECT_EQ(c.samplePos, 1234.0) << "the sample position comes with every record";
-    EXPECT_EQ(c.timeSigNumerator, 4);
-    EXPECT_EQ(c.timeSigDenominator, 4);
+    ProcessContext expected;
+    expected.hasTimeInfo = true;
+    expected.samplePos = 1234.0;
+    expectTimeFields(c, expected);
 }
 
 }  // namespace vok::test
