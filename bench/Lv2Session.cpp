@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 
@@ -196,22 +197,21 @@ void Lv2Session::writeSequence(AtomPort& port, bool withPosition) {
         LV2_Atom_Forge_Frame object;
         lv2_atom_forge_frame_time(&forge, 0);
         lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_TIME__Position));
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__speed));
-        lv2_atom_forge_float(&forge, 1.0f);
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatsPerMinute));
-        lv2_atom_forge_float(&forge, static_cast<float>(kTempo));
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatsPerBar));
-        lv2_atom_forge_float(&forge, 4.0f);
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beatUnit));
-        lv2_atom_forge_int(&forge, 4);
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__bar));
-        lv2_atom_forge_long(&forge, 0);
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__barBeat));
-        lv2_atom_forge_float(&forge, 0.0f);
+        // Playing in 4/4 from the first frame.
+        const std::pair<const char*, float> floats[] = {{LV2_TIME__speed, 1.0f},
+                                                        {LV2_TIME__beatsPerMinute, kTempo},
+                                                        {LV2_TIME__beatsPerBar, 4.0f},
+                                                        {LV2_TIME__barBeat, 0.0f}};
+        for (const auto& [key, value] : floats) {
+            lv2_atom_forge_key(&forge, urids.map(key));
+            lv2_atom_forge_float(&forge, value);
+        }
+        for (const char* key : {LV2_TIME__bar, LV2_TIME__frame}) {
+            lv2_atom_forge_key(&forge, urids.map(key));
+            lv2_atom_forge_long(&forge, 0);
+        }
         lv2_atom_forge_key(&forge, urids.map(LV2_TIME__beat));
         lv2_atom_forge_double(&forge, 0.0);
-        lv2_atom_forge_key(&forge, urids.map(LV2_TIME__frame));
-        lv2_atom_forge_long(&forge, 0);
         lv2_atom_forge_pop(&forge, &object);
     }
     lv2_atom_forge_pop(&forge, &sequenceFrame);
