@@ -116,16 +116,30 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
 	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
 
-# Processing cost and memory through the native library beside the peer plug-in (installed
-# here when running as root), then instructions per frame counted on all three libraries.
+# Processing cost and memory through the native library and the native LV2 bundle beside the
+# peer plug-in's VST and LV2 builds, then instructions per frame counted on all three libraries.
+# As root the recipe installs the peer and lilv's headers (the bench's LV2 host) when missing;
+# otherwise it runs without the peer's ratios, but not without lilv. The build directory is
+# configured again, so that it finds lilv once installed.
 PEER_PLUGIN := /usr/lib/vst/lsp-plugins/art-delay-stereo.so
+PEER_LV2_BUNDLE := /usr/lib/lv2/lsp-plugins.lv2
+BENCH_PACKAGES := lsp-plugins-vst lsp-plugins-lv2 liblilv-dev
 bench: check-libraries
-	@if [ ! -e $(PEER_PLUGIN) ] && [ "$$(id -u)" = 0 ]; then \
+	@missing=$$(for p in $(BENCH_PACKAGES); do \
+	    [ "$$(dpkg-query -W -f='$${db:Status-Status}' $$p 2>/dev/null)" = installed ] || echo $$p; \
+	done); \
+	if [ -n "$$missing" ] && [ "$$(id -u)" = 0 ]; then \
 	    export DEBIAN_FRONTEND=noninteractive; \
-	    apt-get install -y -q lsp-plugins-vst >/dev/null 2>&1 || \
-	    { apt-get update -q >/dev/null && apt-get install -y -q lsp-plugins-vst >/dev/null; }; fi
+	    apt-get install -y -q $$missing >/dev/null 2>&1 || \
+	    { apt-get update -q >/dev/null && apt-get install -y -q $$missing >/dev/null; }; \
+	elif [ -n "$$missing" ]; then \
+	    echo "bench: not installed:" $$missing "(sudo apt-get install" $$missing")" >&2; \
+	    case " $$missing " in *" liblilv-dev "*) exit 1 ;; esac; \
+	fi
+	cmake -S . -B build/native >/dev/null
 	cmake --build build/native --target process_bench -j $(JOBS)
-	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN)
+	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN) \
+	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE)
 	bash bench/instructions.sh dist
 
 clean:

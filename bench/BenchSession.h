@@ -1,5 +1,7 @@
 // One plug-in instance driven as a host drives it: its own noise input, its
-// own position on the host clock, per-block wall-clock times.
+// own position on the host clock, per-block wall-clock times. The plug-in
+// format's part, loading the library and handing it a block, lies in a
+// subclass (VstSession.h, Lv2Session.h).
 #pragma once
 
 #include <time.h>
@@ -7,13 +9,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "host/LoadedPlugin.h"
-
 namespace bench {
+
+// The host's tempo in every scenario, with the transport playing.
+constexpr double kTempo = 120.0;
 
 inline double nowSeconds(clockid_t clock) {
     timespec ts;
@@ -39,15 +40,16 @@ struct Noise {
     }
 };
 
-struct Session {
-    Session(const std::string& library, double sampleRate, int blockFrames)
-        : rate(sampleRate), block(blockFrames) {
-        const long before = residentKiB();
-        plugin = std::make_unique<vhost::LoadedPlugin>(library);
-        plugin->start(static_cast<float>(rate), block);
-        createdKiB = before;
+class Session {
+public:
+    // The resident memory is taken here, before the subclass loads its plug-in.
+    Session(double sampleRate, int blockFrames)
+        : rate(sampleRate), block(blockFrames), createdKiB(residentKiB()) {
         for (auto* v : {&inL, &inR, &outL, &outR}) v->assign(static_cast<size_t>(block), 0.0f);
     }
+    virtual ~Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Processes one block; returns its wall-clock time in seconds.
     double processBlock() {
@@ -55,13 +57,9 @@ struct Session {
             inL[i] = silent ? 0.0f : noise.next();
             inR[i] = silent ? 0.0f : noise.next();
         }
-        auto& clock = vhost::hostClock();
-        clock.info.sampleRate = rate;
-        clock.moveTo(frame);
-        float* in[2] = {inL.data(), inR.data()};
-        float* out[2] = {outL.data(), outR.data()};
+        locate(frame);
         const double start = nowSeconds(CLOCK_MONOTONIC);
-        plugin->process(in, out, block);
+        processAudio();
         const double elapsed = nowSeconds(CLOCK_MONOTONIC) - start;
         frame += block;
         return elapsed;
@@ -93,14 +91,22 @@ struct Session {
 
     long residentAddedKiB() const { return residentKiB() - createdKiB; }
 
-    std::unique_ptr<vhost::LoadedPlugin> plugin;
-    double rate;
-    int block;
-    double frame = 0.0;
+    const double rate;
+    const int block;
     bool silent = false;
-    Noise noise;
-    long createdKiB = 0;
+
+protected:
+    // Tells the plug-in where the block starts on the host's clock; not timed.
+    virtual void locate(double blockFrame) = 0;
+    // Runs the plug-in over inL/inR into outL/outR.
+    virtual void processAudio() = 0;
+
     std::vector<float> inL, inR, outL, outR;
+
+private:
+    double frame = 0.0;
+    Noise noise;
+    long createdKiB;
 };
 
 }  // namespace bench

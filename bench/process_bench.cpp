@@ -1,16 +1,17 @@
-// Processing cost and memory of Vesperine beside a peer plug-in, both loaded
-// and driven through their VST 2.4 effect records as a host does: stereo
-// noise in, a host clock at 120 BPM with the transport playing, 48 kHz and
-// 128-frame blocks unless a scenario says otherwise. Paired scenarios run the
-// two instances in the same process, alternating in rounds, and print the
-// ratio ours/peer of the median block time.
+// Processing cost and memory of Vesperine beside a peer plug-in, both driven
+// as a host drives them: through their VST 2.4 effect records, and the LV2
+// editions through lilv. Stereo noise in, a host clock at 120 BPM with the
+// transport playing, 48 kHz and 128-frame blocks unless a scenario says
+// otherwise. Paired scenarios run the two instances in the same process,
+// alternating in rounds, and print the ratio ours/peer of the median block time.
 //
-//   process_bench [LIBRARY] [--peer PEER.so | --against OTHER.so] [--seconds N] [--only TEXT]
+//   process_bench [LIBRARY] [--peer PEER.so | --against OTHER.so] [--lv2 BUNDLE]
+//                 [--peer-lv2 BUNDLE] [--seconds N] [--only TEXT]
 //
-// --against compares with another build of Vesperine instead of the peer: the
-// paired scenarios then set both up alike, and the ratio is this build over
-// the other, measured in the same alternating rounds (which keeps the
-// machine's drift out of a before/after comparison).
+// --against compares with another VST build of Vesperine instead of the peer:
+// the paired scenarios then set both up alike, and the ratio is this build
+// over the other, measured in the same alternating rounds (which keeps the
+// machine's drift out of a before/after comparison); the LV2 pairs are left out.
 //
 // Per scenario: median, 99th percentile and largest block time, CPU time of
 // the timed blocks, real-time factor (audio time / processing time) and the
@@ -26,16 +27,27 @@
 #include <string>
 #include <vector>
 
-#include "BenchSession.h"
+#include "Lv2Session.h"
+#include "VstSession.h"
+#include "lv2/PortLayout.h"
 
 namespace {
 
+using bench::Lv2Session;
 using bench::Session;
+using bench::VstSession;
 using Setup = std::function<void(vhost::LoadedPlugin&)>;
+using Lv2Setup = std::function<void(Lv2Session&)>;
+// A new instance, set up, at a sample rate and block size.
+using Make = std::function<std::unique_ptr<Session>(double rate, int block)>;
+
+constexpr const char* kPeerLv2Uri = "http://lsp-plug.in/plugins/lv2/art_delay_stereo";
 
 struct Options {
     std::string library = "dist/native/vesperine.so";
     std::string peer = "/usr/lib/vst/lsp-plugins/art-delay-stereo.so";
+    std::string lv2 = "dist/native/vesperine.lv2";
+    std::string peerLv2 = "/usr/lib/lv2/lsp-plugins.lv2";
     double seconds = 20.0;
     std::string only;
     bool havePeer = false;
@@ -108,18 +120,62 @@ Setup oursSingle(int cell) {
 
 void peerDefaults(vhost::LoadedPlugin&) {}
 
-// All 16 taps on, each with its EQ, low and high cut and feedback (0-based indices).
+// The peer's heavy setting: all 16 taps on, tap k delayed by k + 1 steps of
+// kPeerTapStep of its 0-256 s range (0.1 s), each with its EQ, low and high
+// cut and feedback at the middle of its range, -40.03 dB.
+constexpr float kPeerTapStep = 0.000391f;
+constexpr float kPeerTapRange = 256.0f;
+constexpr float kPeerFeedbackGain = 0.009966f;
+
+// Through the VST parameters (0-based indices, 35 per tap), normalized.
 void peerHeavy(vhost::LoadedPlugin& p) {
     for (int k = 0; k < 16; ++k) {
         const int base = 35 * k;
-        p.setParameter(37 + base, 1.0f);
-        p.setParameter(48 + base, static_cast<float>(k + 1) * 0.000391f);
-        p.setParameter(49 + base, 1.0f);
-        p.setParameter(50 + base, 1.0f);
-        p.setParameter(52 + base, 1.0f);
-        p.setParameter(63 + base, 1.0f);
-        p.setParameter(64 + base, 0.5f);
+        p.setParameter(37 + base, 1.0f);                                 // on
+        p.setParameter(48 + base, static_cast<float>(k + 1) * kPeerTapStep);  // dadd
+        p.setParameter(49 + base, 1.0f);                                 // eq
+        p.setParameter(50 + base, 1.0f);                                 // lc
+        p.setParameter(52 + base, 1.0f);                                 // hc
+        p.setParameter(63 + base, 1.0f);                                 // fbe
+        p.setParameter(64 + base, 0.5f);                                 // fbg
     }
+}
+
+// The same through the LV2 control ports, in plain values.
+void peerHeavyLv2(Lv2Session& s) {
+    for (int k = 0; k < 16; ++k) {
+        const std::string tap = std::to_string(k);
+        for (const char* toggle : {"on", "eq", "lc", "hc", "fbe"}) s.set(toggle + tap, 1.0f);
+        s.set("dadd" + tap, static_cast<float>(k + 1) * kPeerTapStep * kPeerTapRange);
+        s.set("fbg" + tap, kPeerFeedbackGain);
+    }
+}
+
+void peerDefaultsLv2(Lv2Session&) {}
+
+// Our LV2 edition set up as the VST one above, in the ports' plain values.
+void oursInitLv2(Lv2Session& s) { s.loadPreset(std::string(vok::lv2::kPluginUri) + ":preset:init"); }
+
+void oursLinkAllLv2(Lv2Session& s) {
+    s.set("mode", 1.0f);  // Link
+    for (int k = 1; k <= 16; ++k) s.set("amt" + std::to_string(k), 100.0f);
+    s.set("feedback", 70.0f);
+}
+
+Make vst(const std::string& library, const Setup& setup) {
+    return [library, setup](double rate, int block) {
+        auto s = std::make_unique<VstSession>(library, rate, block);
+        setup(*s->plugin);
+        return std::unique_ptr<Session>(std::move(s));
+    };
+}
+
+Make lv2(bench::Lv2World& world, const LilvPlugin* plugin, const Lv2Setup& setup) {
+    return [&world, plugin, setup](double rate, int block) {
+        auto s = std::make_unique<Lv2Session>(world, plugin, rate, block);
+        setup(*s);
+        return std::unique_ptr<Session>(std::move(s));
+    };
 }
 
 // --- scenarios --------------------------------------------------------------
@@ -127,17 +183,18 @@ void peerHeavy(vhost::LoadedPlugin& p) {
 // Ours and the peer side by side: both instances warmed up (the peer in real
 // time first, since it allocates in a background thread after parameter
 // changes), then timed in alternating rounds.
-void paired(const std::string& name, const Setup& ours, const std::string& peerName,
-            const Setup& peer, double rate, int block, double target) {
+// Without a peer (an empty `peer`) ours runs alone.
+void paired(const std::string& name, const Make& ours, const std::string& peerName,
+            const Make& peer, double rate, int block, double target) {
     if (!selected(name)) return;
-    Session a(options.library, rate, block);
-    ours(*a.plugin);
+    const std::unique_ptr<Session> oursSession = ours(rate, block);
+    Session& a = *oursSession;
     a.run(10.0);
     const long rssOurs = a.residentAddedKiB();
     Timing ta, tp;
-    if (options.havePeer) {
-        Session b(options.peer, rate, block);
-        (options.against ? ours : peer)(*b.plugin);
+    if (peer) {
+        const std::unique_ptr<Session> peerSession = peer(rate, block);
+        Session& b = *peerSession;
         b.runPaced(1.0);
         b.run(9.0);
         const long rssPeer = b.residentAddedKiB();
@@ -165,7 +222,7 @@ void paired(const std::string& name, const Setup& ours, const std::string& peerN
 
 void alone(const std::string& name, const Setup& setup, double seconds) {
     if (!selected(name)) return;
-    Session s(options.library, 48000.0, 128);
+    VstSession s(options.library, 48000.0, 128);
     setup(*s.plugin);
     s.run(10.0);
     Timing t;
@@ -177,7 +234,7 @@ void alone(const std::string& name, const Setup& setup, double seconds) {
 void programsInTurn() {
     const std::string name = "33 programs in turn";
     if (!selected(name)) return;
-    Session s(options.library, 48000.0, 128);
+    VstSession s(options.library, 48000.0, 128);
     Timing all;
     std::printf("%s (2 s each after 0.5 s): median / max us per program\n", name.c_str());
     const int programs = s.plugin->effect->numPrograms;
@@ -208,7 +265,7 @@ void programSwitching() {
     Timing pooled;
     long rss = 0;
     for (int r = 0; r < repeats; ++r) {
-        Session s(options.library, 48000.0, 128);
+        VstSession s(options.library, 48000.0, 128);
         const long every = s.blocksFor(0.1);
         const int programs = s.plugin->effect->numPrograms;
         const long count = s.blocksFor(options.seconds);
@@ -280,7 +337,7 @@ void changeAfterLongRun() {
     Timing steady, change;
     long rss = 0;
     for (int r = 0; r < 5; ++r) {
-        Session s(options.library, 48000.0, 128);
+        VstSession s(options.library, 48000.0, 128);
         oursLinkAll(*s.plugin);
         s.run(8.0);
         steady.time(s, 100);
@@ -300,7 +357,7 @@ void changeAfterLongRun() {
 void silentTail() {
     const std::string name = "30 s tail, 16 cells";
     if (!selected(name)) return;
-    Session s(options.library, 48000.0, 128);
+    VstSession s(options.library, 48000.0, 128);
     oursLinkAll(*s.plugin);
     s.run(2.0);
     s.silent = true;
@@ -332,13 +389,17 @@ int main(int argc, char** argv) {
             options.peer = argv[++i];
             options.against = true;
         }
+        else if (std::strcmp(argv[i], "--lv2") == 0 && i + 1 < argc)
+            options.lv2 = argv[++i];
+        else if (std::strcmp(argv[i], "--peer-lv2") == 0 && i + 1 < argc)
+            options.peerLv2 = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options.only = argv[++i];
         else
             options.library = argv[i];
     }
     options.havePeer = exists(options.peer);
-    vhost::hostClock().play(48000.0, 120.0);
+    vhost::hostClock().play(48000.0, bench::kTempo);
     // Both plug-ins on the processor the run started on: a move between two
     // rounds would compare different processors.
     const int cpu = sched_getcpu();
@@ -354,6 +415,27 @@ int main(int argc, char** argv) {
                     options.library.c_str(),
                     options.havePeer ? " beside " : " (peer not installed: ",
                     options.havePeer ? options.peer.c_str() : "no ratios)", options.seconds, cpu);
+        bench::Lv2World world;
+        const LilvPlugin* oursLv2 = world.load(options.lv2, vok::lv2::kPluginUri);
+        const LilvPlugin* peerLv2 =
+            options.against ? nullptr : world.load(options.peerLv2, kPeerLv2Uri);
+        if (options.against)
+            std::printf("LV2: left out beside another build\n");
+        else if (oursLv2 == nullptr)
+            std::printf("LV2: %s holds no %s; no LV2 scenarios\n", options.lv2.c_str(),
+                        vok::lv2::kPluginUri);
+        else
+            std::printf("LV2: %s%s%s\n", options.lv2.c_str(),
+                        peerLv2 != nullptr ? " beside " : " (peer not installed: ",
+                        peerLv2 != nullptr ? kPeerLv2Uri : "no ratios)");
+        const bool lv2Pairs = !options.against && oursLv2 != nullptr;
+        const auto lv2Peer = [&](const Lv2Setup& setup) {
+            return peerLv2 != nullptr ? lv2(world, peerLv2, setup) : Make();
+        };
+        const auto vstPeer = [&](const Setup& ours, const Setup& peer) {
+            if (!options.havePeer) return Make();
+            return vst(options.peer, options.against ? ours : peer);
+        };
         header();
         const struct {
             const char* label;
@@ -365,10 +447,18 @@ int main(int argc, char** argv) {
                        {"44.1 kHz, 128", 44100.0, 128},
                        {"96 kHz, 128", 96000.0, 128}};
         for (const auto& f : formats) {
-            paired(std::string("Init, ") + f.label, oursInit, "defaults", peerDefaults, f.rate,
-                   f.block, 0.7);
-            paired(std::string("16 cells Link 100 %, ") + f.label, oursLinkAll, "16 taps heavy",
-                   peerHeavy, f.rate, f.block, 0.2);
+            paired(std::string("VST Init, ") + f.label, vst(options.library, oursInit),
+                   "defaults", vstPeer(oursInit, peerDefaults), f.rate, f.block, 0.7);
+            if (lv2Pairs)
+                paired(std::string("LV2 Init, ") + f.label, lv2(world, oursLv2, oursInitLv2),
+                       "defaults", lv2Peer(peerDefaultsLv2), f.rate, f.block, 0.7);
+            paired(std::string("VST 16 cells Link 100 %, ") + f.label,
+                   vst(options.library, oursLinkAll), "16 taps heavy",
+                   vstPeer(oursLinkAll, peerHeavy), f.rate, f.block, 0.2);
+            if (lv2Pairs)
+                paired(std::string("LV2 16 cells Link 100 %, ") + f.label,
+                       lv2(world, oursLv2, oursLinkAllLv2), "16 taps heavy",
+                       lv2Peer(peerHeavyLv2), f.rate, f.block, 0.2);
         }
         const char* cellNames[16] = {"Clean",   "Ping Pong",    "Tape",     "Lofi",
                                      "Dark",    "Filter Sweep", "Pitch Up", "Pitch Down",

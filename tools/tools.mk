@@ -4,12 +4,15 @@
 #
 #   make demo             the built-in test phrase through three factory programs, dist/demo/
 #   make gallery          one picture per factory program and an overview, dist/gallery/
-#   make install          dist/native/vesperine.so as $(DESTDIR)$(PREFIX)/lib/vst/vesperine.so
+#   make install          dist/native/vesperine.so as $(DESTDIR)$(PREFIX)/lib/vst/vesperine.so and
+#                         dist/native/vesperine.lv2/ as $(DESTDIR)$(PREFIX)/lib/lv2/vesperine.lv2/
 #                         (PREFIX=/usr/local; INSTALL_TARGET=armhf|arm64 installs an ARM build,
 #                         e.g. into the DESTDIR of a device image)
-#   make install-user     the same into ~/.vst, the per-user VST path (USER_VST_DIR)
+#   make install-user     the same into ~/.vst and ~/.lv2, the per-user VST and LV2 paths
+#                         (USER_VST_DIR, USER_LV2_DIR)
 #   make uninstall, make uninstall-user
-#   make package          dist/packages/vesperine_1.1.0_armhf.deb and ..._arm64.deb
+#   make package          dist/packages/vesperine_1.1.0_armhf.deb and ..._arm64.deb, each with
+#                         /usr/lib/vst/vesperine.so and /usr/lib/lv2/vesperine.lv2/
 #   make test-tools       the renderer through real files, the error paths, install, packages
 #   make readme-pictures  refresh the gallery pictures that README.md shows (docs/gallery/)
 
@@ -25,8 +28,13 @@ NATIVE_PLUGIN := dist/native/vesperine.so
 PREFIX ?= /usr/local
 DESTDIR ?=
 VST_DIR = $(DESTDIR)$(PREFIX)/lib/vst
+LV2_DIR = $(DESTDIR)$(PREFIX)/lib/lv2
 USER_VST_DIR ?= $(HOME)/.vst
+USER_LV2_DIR ?= $(HOME)/.lv2
 INSTALL_TARGET ?= native
+# The bundle's files, the library first and the manifest last: a host that scans the directory
+# while it is being installed finds no manifest pointing at a missing file.
+BUNDLE_FILES := vesperine.so presets.ttl vesperine.ttl manifest.ttl
 
 PACKAGE_TARGETS := armhf arm64
 PACKAGE_DIR := dist/packages
@@ -44,26 +52,43 @@ demo: render-tool
 gallery: render-tool
 	@bash tools/gallery/make-gallery.sh $(RENDER) $(NATIVE_PLUGIN) dist/gallery
 
-# install replaces the file instead of writing into it, so a running host keeps its copy intact.
+# Each file is copied beside its destination under a temporary name and renamed over it, so a
+# running host keeps its old copy intact and a scanning host never reads half a file.
+install-file = install -D -m 0644 $(1) $(2).tmp && mv -f $(2).tmp $(2)
+
+# $(1): the VST directory, $(2): the LV2 directory.
+define install-plugin
+@$(call install-file,dist/$(INSTALL_TARGET)/vesperine.so,$(1)/vesperine.so)
+@$(foreach f,$(BUNDLE_FILES),\
+    $(call install-file,dist/$(INSTALL_TARGET)/vesperine.lv2/$(f),$(2)/vesperine.lv2/$(f));)
+@echo "installed $(1)/vesperine.so (VST 2.4)"
+@echo "installed $(2)/vesperine.lv2/ (LV2: $(BUNDLE_FILES))"
+@echo "rescan the plug-ins in your host"
+endef
+
+# Only the bundle's own files go; a directory left holding anything else stays.
+define uninstall-plugin
+rm -f $(1)/vesperine.so $(BUNDLE_FILES:%=$(2)/vesperine.lv2/%)
+@rmdir --ignore-fail-on-non-empty $(2)/vesperine.lv2 2>/dev/null || true
+endef
+
 install: check-$(INSTALL_TARGET)
-	install -D -m 0644 dist/$(INSTALL_TARGET)/vesperine.so $(VST_DIR)/vesperine.so
-	@echo "installed $(VST_DIR)/vesperine.so; rescan the plug-ins in your host"
+	$(call install-plugin,$(VST_DIR),$(LV2_DIR))
 
 install-user: check-$(INSTALL_TARGET)
-	install -D -m 0644 dist/$(INSTALL_TARGET)/vesperine.so $(USER_VST_DIR)/vesperine.so
-	@echo "installed $(USER_VST_DIR)/vesperine.so; rescan the plug-ins in your host"
+	$(call install-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
 
 uninstall:
-	rm -f $(VST_DIR)/vesperine.so
+	$(call uninstall-plugin,$(VST_DIR),$(LV2_DIR))
 
 uninstall-user:
-	rm -f $(USER_VST_DIR)/vesperine.so
+	$(call uninstall-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
 
 package: $(PACKAGE_TARGETS:%=package-%)
 
 package-native package-armhf package-arm64: package-%: check-%
-	@bash tools/package/build-deb.sh $* dist/$*/vesperine.so $(VESPERINE_VERSION) $(PACKAGE_DIR) \
-	    '$(MAINTAINER)'
+	@bash tools/package/build-deb.sh $* dist/$*/vesperine.so dist/$*/vesperine.lv2 \
+	    $(VESPERINE_VERSION) $(PACKAGE_DIR) '$(MAINTAINER)'
 
 test-tools: render-tool package
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \

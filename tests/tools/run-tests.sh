@@ -290,13 +290,43 @@ test_info_from_elsewhere() {
 case_ "info from another directory finds the tree's plug-in" test_info_from_elsewhere
 
 # ---------------------------------------------------------------- packages
+bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
+
+# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so and lib/lv2/vesperine.lv2/ exactly as
+# dist/TARGET has them: the same bytes, mode 644, and nothing else in the bundle.
+same_plugin() {
+    local tree=$1 target=$2 file
+    cmp -s "$tree/lib/vst/vesperine.so" "$dist/$target/vesperine.so" ||
+        why "$tree/lib/vst/vesperine.so differs from $dist/$target/vesperine.so" || return 1
+    for file in "${bundle_files[@]}"; do
+        cmp -s "$tree/lib/lv2/vesperine.lv2/$file" "$dist/$target/vesperine.lv2/$file" ||
+            why "$tree/lib/lv2/vesperine.lv2/$file differs from $dist/$target/vesperine.lv2/$file" ||
+            return 1
+    done
+    local modes
+    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so lv2/vesperine.lv2/* | sort -k2)
+    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
+        why "installed files are not exactly the plug-in's, mode 644:"$'\n'"$modes" || return 1
+    ! compgen -G "$tree/lib/*/*.tmp" >/dev/null && ! compgen -G "$tree/lib/lv2/vesperine.lv2/*.tmp" >/dev/null ||
+        why "temporary file left behind"
+}
+
+# An LV2 host reading TREE's LV2 directory alone finds the plug-in, so the manifest names the
+# bundle's own files. lv2ls comes with lilv-utils.
+lv2_host_finds() {
+    command -v lv2ls >/dev/null || { echo "    (lv2ls not installed: not checked)"; return 0; }
+    local listed
+    listed=$(LV2_PATH="$1/lib/lv2" lv2ls 2>&1)
+    [ "$listed" = "urn:korridane:vesperine" ] || why "lv2ls over $1/lib/lv2 printed: $listed"
+}
+
 test_package() {
     local arch=$1 objdump=$2
     local deb="$packages/vesperine_${version}_${arch}.deb"
     [ -f "$deb" ] || why "$deb is missing" || return 1
     local glibc
-    glibc=$(LC_ALL=C "$objdump" -T "$dist/$arch/vesperine.so" | grep -o 'GLIBC_[0-9][0-9.]*' |
-        sed 's/GLIBC_//' | sort -Vu | tail -n 1)
+    glibc=$(LC_ALL=C "$objdump" -T "$dist/$arch/vesperine.so" "$dist/$arch/vesperine.lv2/vesperine.so" |
+        grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
     local field expected
     for field in "Package=vesperine" "Version=$version" "Architecture=$arch" \
                  "Depends=libc6 (>= $glibc)" "Section=sound" "Priority=optional"; do
@@ -311,15 +341,25 @@ test_package() {
     local expected_listing="drwxr-xr-x root/root ./
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/lv2/
+drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
+-rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/manifest.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/presets.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.so
+-rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.ttl
 drwxr-xr-x root/root ./usr/lib/vst/
 -rw-r--r-- root/root ./usr/lib/vst/vesperine.so"
     [ "$listing" = "$expected_listing" ] || why "file list is:"$'\n'"$listing" || return 1
     rm -rf "$tmp/unpacked"
     dpkg-deb -x "$deb" "$tmp/unpacked"
-    cmp -s "$tmp/unpacked/usr/lib/vst/vesperine.so" "$dist/$arch/vesperine.so" ||
-        why "the packaged library differs from $dist/$arch/vesperine.so" || return 1
-    dpkg-deb -I "$deb" md5sums | grep -q "$(md5sum <"$dist/$arch/vesperine.so" | cut -d' ' -f1)  usr/lib/vst/vesperine.so" ||
-        why "md5sums does not list the library"
+    same_plugin "$tmp/unpacked/usr" "$arch" || return 1
+    lv2_host_finds "$tmp/unpacked/usr" || return 1
+    local sums file
+    sums=$(dpkg-deb -I "$deb" md5sums)
+    for file in vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+        grep -qx "$(md5sum <"$tmp/unpacked/usr/lib/$file" | cut -d' ' -f1)  usr/lib/$file" <<<"$sums" ||
+            why "md5sums does not list usr/lib/$file with its sum:"$'\n'"$sums" || return 1
+    done
 }
 
 # The package version is the plug-in's 1100 read as major, minor and patch digits.
@@ -330,8 +370,8 @@ test_package_version_matches_plugin() {
     [ "$((v / 1000)).$((v / 100 % 10)).$((v / 10 % 10))" = "$version" ] || why "plug-in $v, packages $version"
 }
 
-case_ "package armhf: fields, file list, library byte-identical" test_package armhf arm-linux-gnueabihf-objdump
-case_ "package arm64: fields, file list, library byte-identical" test_package arm64 aarch64-linux-gnu-objdump
+case_ "package armhf: fields, file list, VST library and LV2 bundle byte-identical" test_package armhf arm-linux-gnueabihf-objdump
+case_ "package arm64: fields, file list, VST library and LV2 bundle byte-identical" test_package arm64 aarch64-linux-gnu-objdump
 case_ "package version follows the plug-in's version" test_package_version_matches_plugin
 
 # After the packages: installing may rebuild a library whose sources changed meanwhile.
@@ -341,27 +381,49 @@ make_in_tree() { run bash -c "$make_command -C '$root' --no-print-directory $*";
 test_install() {
     make_in_tree install DESTDIR="$tmp/stage" PREFIX=/usr
     want_rc 0 || return 1
-    cmp -s "$tmp/stage/usr/lib/vst/vesperine.so" "$dist/native/vesperine.so" || why "installed file differs" || return 1
-    [ "$(stat -c %a "$tmp/stage/usr/lib/vst/vesperine.so")" = 644 ] || why "installed file is not mode 644" || return 1
+    same_plugin "$tmp/stage/usr" native || return 1
+    lv2_host_finds "$tmp/stage/usr" || return 1
     make_in_tree install DESTDIR="$tmp/stage" INSTALL_TARGET=arm64
     want_rc 0 || return 1
-    cmp -s "$tmp/stage/usr/local/lib/vst/vesperine.so" "$dist/arm64/vesperine.so" || why "arm64 install differs" || return 1
+    same_plugin "$tmp/stage/usr/local" arm64 || return 1
+    # A second install replaces every file of the first.
+    make_in_tree install DESTDIR="$tmp/stage" PREFIX=/usr INSTALL_TARGET=armhf
+    want_rc 0 || return 1
+    same_plugin "$tmp/stage/usr" armhf || return 1
     make_in_tree uninstall DESTDIR="$tmp/stage" PREFIX=/usr
     want_rc 0 || return 1
-    [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the file"
+    [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
+    [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
+    same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
+}
+
+# What a user or a host added to the bundle directory is not uninstall's to remove.
+test_uninstall_keeps_foreign_files() {
+    make_in_tree install DESTDIR="$tmp/keep"
+    want_rc 0 || return 1
+    echo mine >"$tmp/keep/usr/local/lib/lv2/vesperine.lv2/notes.txt"
+    make_in_tree uninstall DESTDIR="$tmp/keep"
+    want_rc 0 || return 1
+    [ "$(ls "$tmp/keep/usr/local/lib/lv2/vesperine.lv2")" = notes.txt ] ||
+        why "the bundle directory holds: $(ls "$tmp/keep/usr/local/lib/lv2/vesperine.lv2")"
 }
 
 test_install_user() {
     make_in_tree install-user HOME="$tmp/home"
     want_rc 0 || return 1
-    cmp -s "$tmp/home/.vst/vesperine.so" "$dist/native/vesperine.so" || why "~/.vst copy differs" || return 1
+    mkdir -p "$tmp/home-tree/lib"
+    ln -s "$tmp/home/.vst" "$tmp/home-tree/lib/vst"
+    ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
+    same_plugin "$tmp/home-tree" native || return 1
     make_in_tree uninstall-user HOME="$tmp/home"
     want_rc 0 || return 1
-    [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the file"
+    [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
+    [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle"
 }
 
-case_ "make install puts the library under DESTDIR/PREFIX/lib/vst" test_install
-case_ "make install-user puts the library into ~/.vst" test_install_user
+case_ "make install puts the library under DESTDIR/PREFIX/lib/vst and the bundle under lib/lv2" test_install
+case_ "make uninstall leaves files it did not install" test_uninstall_keeps_foreign_files
+case_ "make install-user puts the library into ~/.vst and the bundle into ~/.lv2" test_install_user
 
 echo
 echo "tools: $passed passed, $failed failed"
