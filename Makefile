@@ -6,6 +6,7 @@
 #   make test            the same, then run the tests of all three targets
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
+#   make test-lv2-hosts  the native LV2 bundle in Debian's LV2 hosts (tests/lv2hosts/lv2hosts.mk)
 #   make clean           remove build/ and dist/
 
 SHELL := /bin/bash
@@ -92,10 +93,12 @@ echo; echo "=== $(1) tests ($(arch_$(1))), run $(runner_$(1)) ==="; \
 ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
 endef
 
-# A small host built against Debian 11's C library loads the library on that C library.
+# A small host of each format built against Debian 11's C library loads the library on that C
+# library: the VST library, then the LV2 bundle's.
 define run-debian11
-echo; echo "=== $(1) library on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
-bash tests/compat/run-debian11.sh $(1) dist/$(1)/vesperine.so build/$(1)/compat
+echo; echo "=== $(1) libraries on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
+bash tests/compat/run-debian11.sh $(1) vst2 dist/$(1)/vesperine.so build/$(1)/compat && \
+bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat
 endef
 
 $(TARGETS:%=debian11-%): debian11-%: check-%
@@ -104,6 +107,7 @@ $(TARGETS:%=debian11-%): debian11-%: check-%
 $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
 	@$(call run-debian11,$*)
+	@$(if $(filter native,$*),$(MAKE) test-lv2-hosts)
 
 # All three targets run even when one fails, so one run shows every failing target.
 test: check-libraries $(TARGETS:%=suites-%) render-tool
@@ -111,6 +115,7 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(foreach t,$(TARGETS),{ $(call run-tests,$(t)); } || failed="$$failed $(t)";) \
 	$(foreach t,$(TARGETS),{ $(call run-debian11,$(t)); } || failed="$$failed $(t)-on-debian11";) \
 	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
+	$(MAKE) test-lv2-hosts || failed="$$failed lv2-hosts"; \
 	$(MAKE) test-agreement || failed="$$failed agreement"; \
 	$(MAKE) test-sanitize || failed="$$failed sanitizers"; \
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
@@ -147,3 +152,4 @@ clean:
 
 include tools/tools.mk
 include tools/validate.mk
+include tests/lv2hosts/lv2hosts.mk

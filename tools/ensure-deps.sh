@@ -20,9 +20,11 @@ packages=(
     qemu-user googletest libgtest-dev locales debian-archive-keyring
     libsndfile1-dev libsamplerate0-dev sox gnuplot-nox lv2-dev
 )
-# The tests also build with clang's libFuzzer and the sanitizers, and run valgrind.
+# The tests also build with clang's libFuzzer and the sanitizers, and run valgrind; they load the
+# LV2 bundle in Debian's LV2 hosts (lilv's tools, jalv on JACK's dummy driver) and check its Turtle
+# with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line.
 if [ "$mode" = test ]; then
-    packages+=(clang-14 libclang-rt-14-dev llvm-14 valgrind)
+    packages+=(clang-14 libclang-rt-14-dev llvm-14 valgrind lilv-utils jalv jackd2 sordi coreutils)
 fi
 
 missing=()
