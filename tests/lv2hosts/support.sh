@@ -1,31 +1,7 @@
-# Helpers of tests/lv2hosts/run-tests.sh: running a command, judging it, reporting cases, and the
-# factory bank as the VST build lists it and as the bundle's presets.ttl holds it.
+# Helpers of tests/lv2hosts/run-tests.sh: the case runner, and the factory bank as the VST build
+# lists it and as the bundle's presets.ttl holds it.
 
-passed=0
-failed=0
-
-# run CMD...: leaves the exit status in $rc, the output in $out and $err.
-run() {
-    "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
-    rc=$?
-    out=$(cat "$tmp/stdout")
-    err=$(cat "$tmp/stderr")
-}
-why() { echo "    $*"; return 1; }
-want_rc() { [ "$rc" -eq "$1" ] || why "exit status $rc, expected $1; stdout: $out; stderr: $err"; }
-
-# case_ NAME FUNCTION ARGS...: one test, reported by name.
-case_() {
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "PASS $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cases.sh"
 
 # The factory programs as the VST build lists them: "NUMBER|NAME" lines.
 "$render" info "$vst" | sed -n '/^Programs (/,/^$/s/^ *\([0-9][0-9]*\)  \(.*\)$/\1|\2/p' >"$tmp/programs"

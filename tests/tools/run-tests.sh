@@ -27,36 +27,12 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-passed=0
-failed=0
-
-# run CMD...: leaves the exit status in $rc, the output in $out and $err.
-run() {
-    "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
-    rc=$?
-    out=$(cat "$tmp/stdout")
-    err=$(cat "$tmp/stderr")
-}
-why() { echo "    $*"; return 1; }
-want_rc() { [ "$rc" -eq "$1" ] || why "exit status $rc, expected $1; stdout: $out; stderr: $err"; }
+source "$root/tests/support/cases.sh"
 want_out() { grep -qF -- "$1" <<<"$out" || why "stdout lacks '$1'; stdout was:"$'\n'"$out"; }
 want_out_line() { grep -qE -- "$1" <<<"$out" || why "no stdout line matches /$1/; stdout was:"$'\n'"$out"; }
 want_err() { grep -qF -- "$1" <<<"$err" || why "stderr lacks '$1'; stderr was: $err"; }
 # A field of `render_check describe`.
 field() { "$check" describe "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
-
-# case NAME FUNCTION ARGS...: one test, reported by name.
-case_() {
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "PASS $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name"
-    fi
-}
 
 # ---------------------------------------------------------------- fixtures
 "$check" write-input "$tmp/stereo48k.wav" 2 48000 3 float
