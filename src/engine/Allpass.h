@@ -8,18 +8,49 @@
 
 namespace vok {
 
+// H(z) = (-0.6 + z^-L) / (1 - 0.6 z^-L) for a stage's length L, on one
+// stage (float) or on a left and a right stage as the lanes of T.
+template <class T, class Stages>
+[[gnu::always_inline]] inline T allpassStep(Stages& stages, T x) {
+    const T y = stages.template delayed<T>() - 0.6f * x;
+    stages.store(flushTiny(x + 0.6f * y));
+    stages.advance();
+    return y;
+}
+
 // A stage's buffer and position, held in locals while a cell processes a call.
 struct AllpassTap {
     float* buffer;
     int32_t index;
     int32_t length;
 
-    // H(z) = (-0.6 + z^-L) / (1 - 0.6 z^-L) for the stage's length L.
-    float step(float x) {
-        const float y = buffer[index] - 0.6f * x;
-        buffer[index] = flushTiny(x + 0.6f * y);
-        index = (index + 1 >= length) ? 0 : index + 1;
-        return y;
+    template <class T>
+    float delayed() const {
+        return buffer[index];
+    }
+    void store(float x) { buffer[index] = x; }
+    void advance() { index = (index + 1 >= length) ? 0 : index + 1; }
+
+    float step(float x) { return allpassStep(*this, x); }
+};
+
+// A left and a right stage, each with its own length.
+struct AllpassTapPair {
+    AllpassTap& left;
+    AllpassTap& right;
+
+    template <class T>
+    T delayed() const {
+        return T{left.buffer[left.index], right.buffer[right.index]};
+    }
+    template <class T>
+    void store(T x) {
+        left.store(x[0]);
+        right.store(x[1]);
+    }
+    void advance() {
+        left.advance();
+        right.advance();
     }
 };
 

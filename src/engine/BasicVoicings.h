@@ -19,14 +19,9 @@ struct PingPongVoicing : DefaultVoicing {
 struct SplitVoicing : DefaultVoicing {
     static constexpr bool crossFeed = true;
 
-    template <class Cell>
-    static Pair positions(Cell&, CallContext&, float P, int32_t) {
-        return pairOf(P, 1.5f * P);
-    }
-    template <class Cell>
-    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
-                     float& Dr) {
-        readAt(cell, positions(cell, context, P, frame), J, Dr);
+    template <class T, class Cell>
+    static T positions(Cell&, CallContext&, float P, int32_t) {
+        return T{P, 1.5f * P};
     }
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/ExactFloor.h"
+#include "engine/SampleLanes.h"
 #include "engine/ZeroedBuffer.h"
 
 namespace vok {
@@ -49,16 +50,23 @@ struct DelayLine {
     }
 };
 
-// The interpolated read of a tap (DelayTap, FillingTap) at `delay` behind its
-// write position. Delays stay far below 2^31 samples, so the floor is exact.
-template <class Tap>
-float readTap(const Tap& tap, float delay) {
-    const float p = static_cast<float>(tap.writeIndex) - delay;
-    const int32_t i = floorToInt(p);
-    const float f = p - static_cast<float>(i);
-    const float s0 = tap.sample(static_cast<uint32_t>(i & tap.mask));
-    const float s1 = tap.sample(static_cast<uint32_t>((i + 1) & tap.mask));
+// The interpolated read at `delay` behind `writeIndex`, of one tap (float:
+// a DelayLine, DelayTap or FillingTap) or of a left and a right tap as the
+// lanes of T (TapPair). Delays stay far below 2^31 samples, so the floor is
+// exact.
+template <class T, class Taps>
+[[gnu::always_inline]] inline T readTaps(const Taps& taps, int32_t writeIndex, T delay) {
+    const T p = static_cast<float>(writeIndex) - delay;
+    const auto i = floorToInt(p);
+    const T f = p - asFloat(i);
+    const T s0 = taps.sample(i & taps.mask);
+    const T s1 = taps.sample((i + 1) & taps.mask);
     return s0 + (s1 - s0) * f;
+}
+
+template <class Tap>
+inline float readTap(const Tap& tap, float delay) {
+    return readTaps(tap, tap.writeIndex, delay);
 }
 
 inline float DelayLine::read(float delay) const { return readTap(*this, delay); }
@@ -107,5 +115,23 @@ struct FillingTap {
         ++written;
     }
 };
+
+// The left and the right line's taps, which share size and write position.
+template <class Tap>
+struct TapPair {
+    const Tap& left;
+    const Tap& right;
+    int32_t mask;
+
+    Pair sample(PairMask slots) const {
+        return Pair{left.sample(static_cast<uint32_t>(slots[0])),
+                    right.sample(static_cast<uint32_t>(slots[1]))};
+    }
+};
+
+template <class Tap>
+TapPair<Tap> tapPair(const Tap& left, const Tap& right) {
+    return {left, right, left.mask};
+}
 
 }  // namespace vok

@@ -12,22 +12,24 @@ namespace vok {
 
 struct DuckedVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesDuck;
-    static constexpr bool hasOutput = true;
     static constexpr bool framePrepared = true;
 
     // The gain of frame i follows the cell's input alone (both lanes hold it).
-    template <class Cell>
-    static Pair prepareFrame(Cell& cell, CallContext&, int32_t, float inL, float inR) {
-        const float envelope = cell.duck.follow(std::fabs(0.5f * (inL + inR)));
+    template <class T, class Cell>
+    static T prepareFrame(Cell& cell, CallContext&, int32_t, T in) {
+        const float envelope = cell.duck.follow(std::fabs(0.5f * (in[0] + in[1])));
         float target = 1.0f - 7.0f * envelope;
         if (target > 1.0f)
             target = 1.0f;
         else if (target < 0.1f)
             target = 0.1f;
         cell.duckGain = cell.duckGain + (target - cell.duckGain) * 0.003f;
-        return splat(cell.duckGain);
+        return T{cell.duckGain, cell.duckGain};
     }
-    static Pair outputPrepared(Pair wet, Pair gain) { return wet * gain * 1.3f; }
+    template <class T>
+    static T outputPrepared(T wet, T gain) {
+        return wet * gain * 1.3f;
+    }
 };
 
 }  // namespace vok

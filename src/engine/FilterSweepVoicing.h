@@ -33,14 +33,9 @@ struct FilterSweepVoicing : DefaultVoicing {
         cell.sweepRight.tune(g, kDamping);
     }
 
-    template <class Cell>
-    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        // k brings the band-pass to unity gain at its centre.
-        wetL = cell.sweepLeft.tick(J) * cell.sweepLeft.k * 1.15f;
-        wetR = cell.sweepRight.tick(Dr) * cell.sweepRight.k * 1.15f;
-    }
-    template <class Cell>
-    static Pair wetPair(Cell&, StereoFilters& filters, CallContext&, Pair delayed) {
+    // k brings the band-pass to unity gain at its centre.
+    template <class T, class Cell>
+    static T wet(Cell&, StereoFilters<T>& filters, CallContext&, T delayed) {
         return filters.sweep.tick(delayed) * filters.sweep.k * 1.15f;
     }
 };

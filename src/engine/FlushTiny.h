@@ -2,10 +2,17 @@
 // reach subnormal arithmetic (NaN passes through unchanged).
 #pragma once
 
-#include <cmath>
+#include "engine/SampleLanes.h"
 
 namespace vok {
 
-inline float flushTiny(float x) { return std::fabs(x) < 1e-15f ? 0.0f : x; }
+template <class T>
+[[gnu::always_inline]] inline T flushTiny(T x) {
+    return absOf(x) < 1e-15f ? 0.0f : x;
+}
+
+[[gnu::always_inline]] inline ScalarPair flushTiny(ScalarPair x) {
+    return {flushTiny(x.left), flushTiny(x.right)};
+}
 
 }  // namespace vok

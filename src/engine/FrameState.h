@@ -54,7 +54,7 @@ struct FrameState {
     // Both lines of a cell have the same size and are written together, so
     // they share one mask and one write position; taking both from the left
     // line lets the compiler compute a read position once for both.
-    explicit FrameState(CellState& cell)
+    [[gnu::always_inline]] explicit FrameState(CellState& cell)
         : delayLeft(Tap::of(cell.delayLeft, cell.delayLeft.mask, cell.delayLeft.writeIndex)),
           delayRight(Tap::of(cell.delayRight, cell.delayLeft.mask, cell.delayLeft.writeIndex)),
           filterALeft(cell.filterALeft),
@@ -81,7 +81,7 @@ struct FrameState {
         }
     }
 
-    void storeTo(CellState& cell) const {
+    [[gnu::always_inline]] void storeTo(CellState& cell) const {
         cell.delayLeft.writeIndex = delayLeft.writeIndex;
         cell.delayRight.writeIndex = delayRight.writeIndex;
         keepStates(cell.filterALeft, filterALeft);

@@ -24,8 +24,8 @@ inline float glitchDraw(uint32_t& state) {
 struct GlitchVoicing : DefaultVoicing {
     static constexpr bool positionsMove = true;
 
-    template <class Cell>
-    static Pair positions(Cell& cell, CallContext& context, float P, int32_t frame) {
+    template <class T, class Cell>
+    static T positions(Cell& cell, CallContext& context, float P, int32_t frame) {
         const double beats = context.beatsPerSample * frame + context.blockBeatPosition;
         const double sixteenth = std::floor(4.0 * beats);
         // A position too large for an index, or not finite, keeps the held
@@ -42,12 +42,7 @@ struct GlitchVoicing : DefaultVoicing {
                 }
             }
         }
-        return pairOf(P + cell.glitchOffset, P + 0.5f * cell.glitchOffset);
-    }
-    template <class Cell>
-    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
-                     float& Dr) {
-        readAt(cell, positions(cell, context, P, frame), J, Dr);
+        return T{P + cell.glitchOffset, P + 0.5f * cell.glitchOffset};
     }
 };
 

@@ -11,22 +11,12 @@ namespace vok {
 struct LofiVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesCrush;
 
-    template <class Cell>
-    static void wet(Cell& cell, CallContext& ctx, float J, float Dr, float& wetL, float& wetR) {
-        const float yL = cell.filterALeft.step(J);
-        const float yR = cell.filterARight.step(Dr);
-        cell.crush.advance(yL, yR);
-        wetL = cell.crush.heldLeft;
-        wetR = cell.crush.heldRight;
+    template <class T, class Cell>
+    static T wet(Cell& cell, StereoFilters<T>& filters, CallContext& ctx, T delayed) {
+        const T held = cell.crush.advance(filters.a.step(delayed));
         // Raised here so that this frame's feedback step already uses it.
         ctx.feedback = std::min(1.15f * ctx.feedback, 0.95f);
-    }
-    template <class Cell>
-    static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext& ctx, Pair delayed) {
-        const Pair y = filters.a.step(delayed);
-        cell.crush.advance(y[0], y[1]);
-        ctx.feedback = std::min(1.15f * ctx.feedback, 0.95f);
-        return pairOf(cell.crush.heldLeft, cell.crush.heldRight);
+        return held;
     }
 };
 

@@ -9,31 +9,18 @@
 
 namespace vok {
 
-// Inlined into the frame loop, which keeps the shifter's values in registers
-// and computes the per-frame phase step (a division) once per call.
-template <class Cell>
-[[gnu::always_inline]] inline void pitchShiftWet(Cell& cell, float oneMinusRatio, float J,
-                                                 float Dr, float& wetL, float& wetR) {
-    float pL, pR;
-    cell.pitch.step(J, Dr, oneMinusRatio, pL, pR);
-    wetL = cell.filterBLeft.step(cell.filterALeft.step(pL));
-    wetR = cell.filterBRight.step(cell.filterARight.step(pR));
-}
-
 // The two pitch voicings differ only in the shifter's ratio, which the
 // derived voicing names as kOneMinusRatio.
 template <class Derived>
 struct PitchShiftVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesFilterB | kUsesPitch;
 
-    template <class Cell>
-    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        pitchShiftWet(cell, Derived::kOneMinusRatio, J, Dr, wetL, wetR);
-    }
-    template <class Cell>
-    static Pair wetPair(Cell& cell, StereoFilters& filters, CallContext&, Pair delayed) {
-        return filters.b.step(
-            filters.a.step(cell.pitch.stepPair(delayed, Derived::kOneMinusRatio)));
+    // The shifter is inlined into the frame loop, which keeps its values in
+    // registers and computes the per-frame phase step (a division) once per
+    // call.
+    template <class T, class Cell>
+    static T wet(Cell& cell, StereoFilters<T>& filters, CallContext&, T delayed) {
+        return filters.b.step(filters.a.step(cell.pitch.step(delayed, Derived::kOneMinusRatio)));
     }
 
     static void endCall(CellState& cell, int32_t frames) { cell.pitch.noteWritten(frames); }

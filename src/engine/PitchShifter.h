@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/ParabolicSine.h"
-#include "engine/StereoPair.h"
 #include "engine/ZeroedBuffer.h"
 
 namespace vok {
@@ -34,20 +33,13 @@ struct PitchTap {
     // Writes one input pair and reads it back through two taps half a window
     // apart whose delays change by `oneMinusRatio` samples per frame, so each
     // tap plays at the ratio's speed; a tap's gain is 0 where its delay wraps.
-    // The phase stays within -1..2, so its floor is exact.
-    [[gnu::always_inline]] void step(float inLeft, float inRight, float oneMinusRatio,
-                                     float& outLeft, float& outRight) {
-        const Taps t = advance(inLeft, inRight, oneMinusRatio);
-        outLeft = t.gainA * tap(bufferLeft, t.posA, t.mask) + t.gainB * tap(bufferLeft, t.posB, t.mask);
-        outRight =
-            t.gainA * tap(bufferRight, t.posA, t.mask) + t.gainB * tap(bufferRight, t.posB, t.mask);
-    }
-
-    // step() for both channels as a stereo pair: the taps sit at the same
-    // positions in both buffers, so each tap reads a pair.
-    [[gnu::always_inline]] Pair stepPair(Pair in, float oneMinusRatio) {
+    // The phase stays within -1..2, so its floor is exact. The taps sit at the
+    // same positions in both buffers, so each reads both channels (the lanes
+    // of T).
+    template <class T>
+    [[gnu::always_inline]] T step(T in, float oneMinusRatio) {
         const Taps t = advance(in[0], in[1], oneMinusRatio);
-        return splat(t.gainA) * tapPair(t.posA, t.mask) + splat(t.gainB) * tapPair(t.posB, t.mask);
+        return t.gainA * tap<T>(t.posA, t.mask) + t.gainB * tap<T>(t.posB, t.mask);
     }
 
 private:
@@ -74,13 +66,14 @@ private:
                 mask};
     }
 
-    Pair tapPair(float position, int32_t mask) const {
+    template <class T>
+    T tap(float position, int32_t mask) const {
         const int32_t i = static_cast<int32_t>(position);
         const float f = position - static_cast<float>(i);
         const uint32_t at = static_cast<uint32_t>(i & mask);
         const uint32_t next = static_cast<uint32_t>((i + 1) & mask);
-        const Pair s0 = {bufferLeft[at], bufferRight[at]};
-        const Pair s1 = {bufferLeft[next], bufferRight[next]};
+        const T s0{bufferLeft[at], bufferRight[at]};
+        const T s1{bufferLeft[next], bufferRight[next]};
         return s0 + (s1 - s0) * f;
     }
 
@@ -88,14 +81,6 @@ private:
     float tapPosition(int32_t written, float tapPhase) const {
         const float position = static_cast<float>(written) - (tapPhase * window + 2.0f);
         return position < 0.0f ? position + static_cast<float>(size) : position;
-    }
-
-    static float tap(const float* buffer, float position, int32_t mask) {
-        const int32_t i = static_cast<int32_t>(position);
-        const float f = position - static_cast<float>(i);
-        const float s0 = buffer[static_cast<uint32_t>(i & mask)];
-        const float s1 = buffer[static_cast<uint32_t>((i + 1) & mask)];
-        return s0 + (s1 - s0) * f;
     }
 };
 
@@ -130,12 +115,6 @@ struct PitchShifter {
     void keep(const PitchTap& t) {
         writeIndex = t.writeIndex;
         phase = t.phase;
-    }
-
-    void step(float inLeft, float inRight, float oneMinusRatio, float& outLeft, float& outRight) {
-        PitchTap t = tap();
-        t.step(inLeft, inRight, oneMinusRatio, outLeft, outRight);
-        keep(t);
     }
 
     void clear() {

@@ -10,7 +10,6 @@ namespace vok {
 
 struct ReverseVoicing : DefaultVoicing {
     static constexpr unsigned records = kUsesReverser;
-    static constexpr bool hasOutput = true;
 
     // Segments are at least 64 samples so the fades have room.
     static void beginCall(CellState& cell, CallContext& ctx) {
@@ -20,10 +19,11 @@ struct ReverseVoicing : DefaultVoicing {
     }
 
     // Records the unfiltered reads; the loop has already taken pair A's echo.
-    template <class Cell>
-    static void output(Cell& cell, CallContext&, int32_t, float, float, float J, float Dr,
-                       float& wetL, float& wetR) {
-        cell.reverser.play(J, Dr, wetL, wetR);
+    template <class T, class Cell>
+    static void output(Cell& cell, CallContext&, int32_t, T, T delayed, T& wet) {
+        float left, right;
+        cell.reverser.play(delayed[0], delayed[1], left, right);
+        wet = T{left, right};
     }
 };
 

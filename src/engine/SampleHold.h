@@ -10,14 +10,17 @@ struct SampleHold {
     float heldLeft = 0.0f;
     float heldRight = 0.0f;
 
-    // Takes a new pair, quantised to 1/48 steps, on every third call.
-    void advance(float left, float right) {
+    // Takes a new pair (the lanes of T), quantised to 1/48 steps, on every
+    // third call, and returns the pair held.
+    template <class T>
+    T advance(T x) {
         counter = counter + 1.0f;
         if (counter >= 3.0f) {
             counter = counter - 3.0f;
-            heldLeft = quantise(left);
-            heldRight = quantise(right);
+            heldLeft = quantise(x[0]);
+            heldRight = quantise(x[1]);
         }
+        return T{heldLeft, heldRight};
     }
 
     void clear() { counter = heldLeft = heldRight = 0.0f; }

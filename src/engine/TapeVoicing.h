@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/ParabolicSine.h"
+#include "engine/RationalTanh.h"
 #include "engine/Voicing.h"
-#include "grid/TanhApprox.h"
 
 namespace vok {
 
@@ -17,32 +17,20 @@ struct TapeVoicing : DefaultVoicing {
 
     static constexpr bool positionsMove = true;
 
-    template <class Cell>
-    static Pair positions(Cell& cell, CallContext& context, float P, int32_t) {
+    template <class T, class Cell>
+    static T positions(Cell& cell, CallContext& context, float P, int32_t) {
         float phase = cell.lfoPhase + 0.6f / context.sampleRate;
         if (phase >= 1.0f) phase -= 1.0f;
         cell.lfoPhase = phase;
         // The phase stays within 0..1, 9 times it does not.
         const float modulated =
             P + 18.0f * parabolicSineOfUnitPhase(phase) + 3.0f * parabolicSine(9.0f * phase);
-        return pairOf(modulated, modulated + 7.0f);
-    }
-    template <class Cell>
-    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
-                     float& Dr) {
-        readAt(cell, positions(cell, context, P, frame), J, Dr);
+        return T{modulated, modulated + 7.0f};
     }
 
-    template <class Cell>
-    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        const float sL = 0.72f * tanhApprox(1.5f * J);
-        const float sR = 0.72f * tanhApprox(1.5f * Dr);
-        wetL = cell.filterBLeft.step(cell.filterALeft.step(sL));
-        wetR = cell.filterBRight.step(cell.filterARight.step(sR));
-    }
-    template <class Cell>
-    static Pair wetPair(Cell&, StereoFilters& filters, CallContext&, Pair delayed) {
-        return filters.b.step(filters.a.step(0.72f * tanhApproxPair(1.5f * delayed)));
+    template <class T, class Cell>
+    static T wet(Cell&, StereoFilters<T>& filters, CallContext&, T delayed) {
+        return filters.b.step(filters.a.step(0.72f * rationalTanh(1.5f * delayed)));
     }
 };
 

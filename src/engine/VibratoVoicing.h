@@ -12,19 +12,14 @@ namespace vok {
 struct VibratoVoicing : DefaultVoicing {
     static constexpr bool positionsMove = true;
 
-    template <class Cell>
-    static Pair positions(Cell& cell, CallContext& context, float P, int32_t) {
+    template <class T, class Cell>
+    static T positions(Cell& cell, CallContext& context, float P, int32_t) {
         float phase = cell.lfoPhase + 5.0f / context.sampleRate;
         if (phase >= 1.0f) phase -= 1.0f;
         cell.lfoPhase = phase;
         // The phase stays within 0..1; a quarter cycle on, it may not.
-        return pairOf(P + 160.0f * (1.0f + parabolicSineOfUnitPhase(phase)),
-                      P + 160.0f + 160.0f * parabolicSine(phase + 0.25f));
-    }
-    template <class Cell>
-    static void read(Cell& cell, CallContext& context, float P, int32_t frame, float& J,
-                     float& Dr) {
-        readAt(cell, positions(cell, context, P, frame), J, Dr);
+        return T{P + 160.0f * (1.0f + parabolicSineOfUnitPhase(phase)),
+                 P + 160.0f + 160.0f * parabolicSine(phase + 0.25f)};
     }
 };
 

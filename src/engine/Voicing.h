@@ -3,15 +3,22 @@
 // it changes; the frame (EchoFrame.h) is a template over the voicing, so the
 // per-frame path has no virtual calls and no switch. The per-frame stages are
 // templates over the cell: the frame runs them on its working copies
-// (FrameState.h), which carry the same field names as CellState.
+// (FrameState.h), which carry the same field names as CellState. They are
+// also templates over the sample type T, the left and right channel of a
+// frame: ScalarPair in the scalar frame, Pair in the stereo-pair frame
+// (runEchoFrame chooses per target). Each stage is written once; both frames
+// run the same operations in the same order.
 //
 // Frame order: glide -> read -> wet -> feedback (limit) -> write -> output -> mix.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/Biquad.h"
 #include "engine/CellState.h"
 #include "engine/FrameState.h"
+#include "engine/ScalarPair.h"
+#include "engine/StateVariableFilter.h"
 #include "engine/StereoPair.h"
 
 namespace vok {
@@ -26,19 +33,26 @@ struct CallContext {
     uint32_t* randomState;     // the engine's generator (glitch draws)
 };
 
-// Pair A, pair B and the swept filter as stereo pairs (those a voicing does
-// not use are never stored back).
+// Pair A, pair B and the swept filter with both channels as the lanes of T,
+// for the call (those a voicing does not use are never stored back).
+template <class T>
 struct StereoFilters {
-    BiquadPair a, b;
-    SweepPair sweep;
-};
+    BiquadLanes<T> a, b;
+    StateVariableLanes<T> sweep;
 
-// Reads both lines where a voicing's positions say.
-template <class Cell>
-void readAt(Cell& cell, Pair at, float& J, float& Dr) {
-    J = cell.delayLeft.read(at[0]);
-    Dr = cell.delayRight.read(at[1]);
-}
+    template <class Cell>
+    [[gnu::always_inline]] explicit StereoFilters(const Cell& cell)
+        : a(biquadLanes<T>(cell.filterALeft, cell.filterARight)),
+          b(biquadLanes<T>(cell.filterBLeft, cell.filterBRight)),
+          sweep(stateVariableLanes<T>(cell.sweepLeft, cell.sweepRight)) {}
+
+    template <class Cell>
+    [[gnu::always_inline]] void keepIn(Cell& cell) const {
+        keepStates(a, cell.filterALeft, cell.filterARight);
+        keepStates(b, cell.filterBLeft, cell.filterBRight);
+        keepRunning(sweep, cell.sweepLeft, cell.sweepRight);
+    }
+};
 
 struct DefaultVoicing {
     // Ping Pong and Split feed the mono input and the right line's feedback
@@ -48,18 +62,18 @@ struct DefaultVoicing {
     // The records the stages use beyond the lines, pair A and the scalars.
     static constexpr unsigned records = 0;
 
-    // The stereo-pair frame (StereoPair.h) runs wetPair instead of wet, and
-    // calls output only when this is set.
-    static constexpr bool hasOutput = false;
     // When set, the output stage is prepareFrame (what depends on the frame
     // and the cell's input only, computed before the call's other stages by
     // the stereo-pair frame) followed by outputPrepared.
     static constexpr bool framePrepared = false;
-    template <class Cell>
-    static Pair prepareFrame(Cell&, CallContext&, int32_t /*frame*/, float /*inL*/, float /*inR*/) {
-        return splat(0.0f);
+    template <class T, class Cell>
+    static T prepareFrame(Cell&, CallContext&, int32_t /*frame*/, T /*in*/) {
+        return T{0.0f, 0.0f};
     }
-    static Pair outputPrepared(Pair wet, Pair /*prepared*/) { return wet; }
+    template <class T>
+    static T outputPrepared(T wet, T /*prepared*/) {
+        return wet;
+    }
 
     // Once per call, before the first frame.
     static void beginCall(CellState&, CallContext&) {}
@@ -70,32 +84,22 @@ struct DefaultVoicing {
     static constexpr bool positionsMove = false;
 
     // Step 3: where the two lines are read for the glided delay P at frame
-    // i (left, right), and the two delayed samples read there.
-    template <class Cell>
-    static Pair positions(Cell&, CallContext&, float P, int32_t /*frame*/) {
-        return splat(P);
-    }
-    template <class Cell>
-    static void read(Cell& cell, CallContext&, float P, int32_t /*frame*/, float& J, float& Dr) {
-        J = cell.delayLeft.read(P);
-        Dr = cell.delayRight.read(P);
+    // i (left, right).
+    template <class T, class Cell>
+    static T positions(Cell&, CallContext&, float P, int32_t /*frame*/) {
+        return T{P, P};
     }
 
     // Step 4: the wet pair from the delayed samples.
-    template <class Cell>
-    static void wet(Cell& cell, CallContext&, float J, float Dr, float& wetL, float& wetR) {
-        wetL = cell.filterALeft.step(J);
-        wetR = cell.filterARight.step(Dr);
-    }
-    template <class Cell>
-    static Pair wetPair(Cell&, StereoFilters& filters, CallContext&, Pair delayed) {
+    template <class T, class Cell>
+    static T wet(Cell&, StereoFilters<T>& filters, CallContext&, T delayed) {
         return filters.a.step(delayed);
     }
 
     // Step 7, after the write stage: reshapes only what is heard.
-    template <class Cell>
-    static void output(Cell&, CallContext&, int32_t /*frame*/, float /*inL*/, float /*inR*/,
-                       float /*J*/, float /*Dr*/, float& /*wetL*/, float& /*wetR*/) {}
+    template <class T, class Cell>
+    static void output(Cell&, CallContext&, int32_t /*frame*/, T /*in*/, T /*delayed*/,
+                       T& /*wet*/) {}
 
     // Once per call, after the last frame, with the number of frames processed
     // (for bookkeeping of what the voicing's own buffers have written).

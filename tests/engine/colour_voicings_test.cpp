@@ -12,6 +12,7 @@
 #include "engine/FastPow2.h"
 #include "engine/FilterSweepVoicing.h"
 #include "engine/LofiVoicing.h"
+#include "engine/StageRig.h"
 #include "grid/TanhApprox.h"
 
 namespace vok::test {
@@ -28,7 +29,7 @@ TEST(LofiVoicing, HoldsQuantisedPairsForThreeFrames) {
     const float expectLeft[] = {0.0f, 0.0f, 5.0f / 48, 5.0f / 48, 5.0f / 48, 10.0f / 48, 10.0f / 48};
     for (int n = 0; n < 7; ++n) {
         float wetL, wetR;
-        LofiVoicing::wet(cell, ctx, inputs[n], -inputs[n], wetL, wetR);
+        wetStage<LofiVoicing>(cell, ctx, inputs[n], -inputs[n], wetL, wetR);
         EXPECT_EQ(wetL, expectLeft[n]) << "frame " << n;
         EXPECT_EQ(wetR, -expectLeft[n]) << "frame " << n;
     }
@@ -46,7 +47,7 @@ TEST(LofiVoicing, FeedbackClimbsToItsCeilingWithinACall) {
         int reached = 0;
         for (int n = 1; n <= 64 && reached == 0; ++n) {
             float wetL, wetR;
-            LofiVoicing::wet(cell, ctx, 0.0f, 0.0f, wetL, wetR);
+            wetStage<LofiVoicing>(cell, ctx, 0.0f, 0.0f, wetL, wetR);
             if (ctx.feedback == 0.95f) reached = n;
             EXPECT_LE(ctx.feedback, 0.95f);
         }
@@ -141,7 +142,7 @@ TEST(DistortVoicing, SaturatesAFullScaleSampleToHalfOfTanhOfThree) {
     CellState cell;  // pass-through filters
     CallContext ctx{1000.0f, 0.0f, 44100.0f, 0.0, 0.0, nullptr};
     float wetL, wetR;
-    DistortVoicing::wet(cell, ctx, 1.0f, -1.0f, wetL, wetR);
+    wetStage<DistortVoicing>(cell, ctx, 1.0f, -1.0f, wetL, wetR);
     EXPECT_NEAR(wetL, 0.4975f, 5e-5f);
     EXPECT_EQ(wetR, -wetL);
 }

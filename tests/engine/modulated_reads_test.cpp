@@ -9,6 +9,7 @@
 #include "engine/BasicVoicings.h"
 #include "engine/CellRig.h"
 #include "engine/GlitchVoicing.h"
+#include "engine/StageRig.h"
 #include "engine/TapeVoicing.h"
 #include "engine/VibratoVoicing.h"
 
@@ -44,10 +45,10 @@ TEST(SplitVoicing, ReadsTheRightLineOneAndAHalfTimesFurtherBack) {
     RampLines lines;
     CallContext context = contextAt(0.0);
     float J, Dr;
-    SplitVoicing::read(lines.cell, context, 1000.5f, 0, J, Dr);
+    readStage<SplitVoicing>(lines.cell, context, 1000.5f, 0, J, Dr);
     EXPECT_EQ(RampLines::behind(J), 1000.5);
     EXPECT_EQ(RampLines::behind(Dr), 1500.75);
-    CleanVoicing::read(lines.cell, context, 1000.5f, 0, J, Dr);
+    readStage<CleanVoicing>(lines.cell, context, 1000.5f, 0, J, Dr);
     EXPECT_EQ(RampLines::behind(J), 1000.5);
     EXPECT_EQ(RampLines::behind(Dr), 1000.5);
 }
@@ -74,7 +75,7 @@ TEST(TapeVoicing, ReadsWowAndFlutterAroundTheEchoTime) {
         lines.cell.lfoPhase = c.phase - increment;
         CallContext context = contextAt(0.0);
         float J, Dr;
-        TapeVoicing::read(lines.cell, context, 1000.5f, 0, J, Dr);
+        readStage<TapeVoicing>(lines.cell, context, 1000.5f, 0, J, Dr);
         EXPECT_NEAR(lines.cell.lfoPhase, c.phase, 1e-6) << c.phase;
         EXPECT_NEAR(RampLines::behind(J) - 1000.5, c.left, 2e-3) << c.phase;
         EXPECT_NEAR(RampLines::behind(Dr) - 1000.5, c.right, 2e-3) << c.phase;
@@ -84,7 +85,7 @@ TEST(TapeVoicing, ReadsWowAndFlutterAroundTheEchoTime) {
     lines.cell.lfoPhase = -increment;
     CallContext context = contextAt(0.0);
     float J, Dr;
-    TapeVoicing::read(lines.cell, context, 1000.5f, 0, J, Dr);
+    readStage<TapeVoicing>(lines.cell, context, 1000.5f, 0, J, Dr);
     EXPECT_EQ(lines.cell.lfoPhase, 0.0f);
     EXPECT_EQ(RampLines::behind(J), 1000.5);
     EXPECT_EQ(RampLines::behind(Dr), 1007.5);
@@ -111,9 +112,9 @@ TEST(ModulatedReads, LfoPhaseRunsAtItsRateAndWraps) {
         float J, Dr;
         for (int n = 0; n < c.frames; ++n) {
             if (c.tape)
-                TapeVoicing::read(lines.cell, context, 1000.0f, 0, J, Dr);
+                readStage<TapeVoicing>(lines.cell, context, 1000.0f, 0, J, Dr);
             else
-                VibratoVoicing::read(lines.cell, context, 1000.0f, 0, J, Dr);
+                readStage<VibratoVoicing>(lines.cell, context, 1000.0f, 0, J, Dr);
             ASSERT_GE(lines.cell.lfoPhase, 0.0f) << c.what;
             ASSERT_LT(lines.cell.lfoPhase, 1.0f) << c.what;
         }
@@ -126,11 +127,11 @@ TEST(TapeVoicing, SaturatesTheDelayedSignalToAtMostSeventyTwoHundredths) {
     CellState cell;
     CallContext context = contextAt(0.0);
     float wetL, wetR;
-    TapeVoicing::wet(cell, context, 1.0f, -1.0f, wetL, wetR);
+    wetStage<TapeVoicing>(cell, context, 1.0f, -1.0f, wetL, wetR);
     EXPECT_NEAR(wetL, 0.72 * std::tanh(1.5), 1e-6);
     EXPECT_NEAR(wetL, 0.6517, 5e-5);
     EXPECT_EQ(wetR, -wetL);
-    TapeVoicing::wet(cell, context, 4.0f, -3.4f, wetL, wetR);
+    wetStage<TapeVoicing>(cell, context, 4.0f, -3.4f, wetL, wetR);
     EXPECT_EQ(wetL, 0.72f);
     EXPECT_EQ(wetR, -0.72f);
 }
@@ -177,7 +178,7 @@ TEST(VibratoVoicing, SwingsTheReadsUpToThreeHundredTwentySamplesBehind) {
         lines.cell.lfoPhase = c.phase - increment;
         CallContext context = contextAt(0.0);
         float J, Dr;
-        VibratoVoicing::read(lines.cell, context, 1000.5f, 0, J, Dr);
+        readStage<VibratoVoicing>(lines.cell, context, 1000.5f, 0, J, Dr);
         EXPECT_NEAR(RampLines::behind(J) - 1000.5, c.left, 2e-3) << c.phase;
         EXPECT_NEAR(RampLines::behind(Dr) - 1000.5, c.right, 2e-3) << c.phase;
     }
@@ -209,7 +210,7 @@ double glitchOffsetAt(RampLines& lines, uint32_t& random, double beat, float P =
                       int32_t frame = 0) {
     CallContext context = contextAt(beat, &random);
     float J, Dr;
-    GlitchVoicing::read(lines.cell, context, P, frame, J, Dr);
+    readStage<GlitchVoicing>(lines.cell, context, P, frame, J, Dr);
     const double extra = RampLines::behind(J) - P;
     EXPECT_NEAR(RampLines::behind(Dr) - P, 0.5 * extra, 1e-3);
     return extra / P;
@@ -266,11 +267,11 @@ TEST(GlitchVoicing, HoldsTheOffsetForTheWholeSixteenth) {
     CallContext context{1000.0f, 0.0f, kRate, 0x1p-15, 0.25 - 10 * 0x1p-15, &state};
     float J, Dr;
     for (int32_t frame = 0; frame < 10; ++frame) {
-        GlitchVoicing::read(fresh.cell, context, 1000.0f, frame, J, Dr);
+        readStage<GlitchVoicing>(fresh.cell, context, 1000.0f, frame, J, Dr);
         EXPECT_EQ(fresh.cell.glitchSlot, 0) << frame;
     }
     EXPECT_EQ(state, 0x510C4619u);
-    GlitchVoicing::read(fresh.cell, context, 1000.0f, 10, J, Dr);
+    readStage<GlitchVoicing>(fresh.cell, context, 1000.0f, 10, J, Dr);
     EXPECT_EQ(fresh.cell.glitchSlot, 1);
     EXPECT_EQ(state, 0x7BB98F3Au);
 }
