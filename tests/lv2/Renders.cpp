@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "lv2/Lv2Rig.h"
 #include "lv2/VstRig.h"
 
 namespace vok::test {
@@ -75,7 +74,7 @@ Stereo renderVst(int32_t program, const Stereo& input, const HostTime& time) {
 }
 
 Stereo renderLv2(int32_t program, const Stereo& input, const HostTime& time) {
-    if (!time.told) return renderLv2(program, input, nullptr);
+    if (!time.told) return renderLv2(program, input, Tell());
     return renderLv2(program, input, [&](TimeEvents& events, size_t offset) {
         if (offset == 0 || !time.onlyFirstBlock) {
             events.add({0, 1.0f, time.bpm, beatAt(offset, time.bpm)});
@@ -83,22 +82,24 @@ Stereo renderLv2(int32_t program, const Stereo& input, const HostTime& time) {
     });
 }
 
-Stereo renderLv2(int32_t program, const Stereo& input,
-                 const std::function<void(TimeEvents&, size_t)>& tell) {
+Stereo renderLv2(int32_t program, const Stereo& input, const Tell& tell) {
     Lv2Rig lv2(kSampleRate);
     lv2.setProgram(program);
-    // Without anything to tell, the time port stays unconnected.
     if (tell) lv2.connectTime();
     lv2.activate();
     Stereo in = input, out = silence(input.frames());
-    forEachBlock(in.frames(), [&](size_t offset, uint32_t n) {
-        lv2.connectAudio(in.left.data() + offset, in.right.data() + offset,
-                         out.left.data() + offset, out.right.data() + offset);
-        lv2.time.clear();
-        if (tell) tell(lv2.time, offset);
-        lv2.run(n);
-    });
+    runBlocks(lv2, in, out, tell);
     return out;
+}
+
+void runBlocks(Lv2Rig& rig, Stereo& in, Stereo& out, const Tell& tell) {
+    forEachBlock(in.frames(), [&](size_t offset, uint32_t n) {
+        rig.connectAudio(in.left.data() + offset, in.right.data() + offset,
+                         out.left.data() + offset, out.right.data() + offset);
+        rig.time.clear();
+        if (tell) tell(rig.time, offset);
+        rig.run(n);
+    });
 }
 
 long firstDifference(const Stereo& a, const Stereo& b) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "lv2/Lv2Rig.h"
 #include "lv2/TimeEvents.h"
 
 namespace vok::test {
@@ -48,9 +49,13 @@ double beatAt(size_t frame, float bpm);
 Stereo renderVst(int32_t program, const Stereo& input, const HostTime& time);
 Stereo renderLv2(int32_t program, const Stereo& input, const HostTime& time);
 
-// With the time port written by `tell` before each block, given the block's first frame.
-Stereo renderLv2(int32_t program, const Stereo& input,
-                 const std::function<void(TimeEvents&, size_t)>& tell);
+// Writes the time port before each block, given the block's first frame.
+using Tell = std::function<void(TimeEvents&, size_t)>;
+// With the time port written by `tell`, or left unconnected when `tell` is empty.
+Stereo renderLv2(int32_t program, const Stereo& input, const Tell& tell);
+// Runs an activated rig over `in` in the host's blocks, writing `out`, which may be `in`
+// itself.
+void runBlocks(Lv2Rig& rig, Stereo& in, Stereo& out, const Tell& tell = nullptr);
 
 // The first frame at which two renders differ in any bit of either channel, or -1.
 long firstDifference(const Stereo& a, const Stereo& b);
