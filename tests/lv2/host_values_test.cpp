@@ -3,7 +3,8 @@
 // buffers and broken input samples.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 

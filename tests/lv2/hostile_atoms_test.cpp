@@ -1,12 +1,15 @@
 // A time port sequence whose sizes lie or whose atoms are of the wrong kind is read no
-// further than the sequence says it reaches. Each sequence ends at a page the process may not
-// read, so a read past its end stops the test.
+// further than the sequence says it reaches. Each buffer, 64-bit aligned as LV2 has it, ends at
+// the first such boundary after the sequence, where a page starts that the process may not
+// read: a read past the end stops the test.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include <lv2/atom/atom.h>
@@ -33,7 +36,7 @@ public:
     GuardedPage& operator=(const GuardedPage&) = delete;
 
     void* place(const std::vector<uint8_t>& bytes) {
-        uint8_t* at = base + page - bytes.size();
+        uint8_t* at = base + page - ((bytes.size() + 7) & ~size_t{7});
         std::memcpy(at, bytes.data(), bytes.size());
         return at;
     }
@@ -155,7 +158,7 @@ TEST_F(HostileAtoms, SizesThatLieAreNotFollowed) {
         {"an event a byte past the sequence",
          [](Bytes& b, const Layout& l) { b.set(l.eventSize, b.at(l.eventSize) + 1); }},
         {"an event too short for an object", [](Bytes& b, const Layout& l) { b.set(l.eventSize, 4); }},
-        {"an object that cuts its last value", [](Bytes& b, const Layout& l) { cutObject(b, l, 4); }},
+        {"an object that ends before its last value", [](Bytes& b, const Layout& l) { cutObject(b, l, 8); }},
         {"an object that cuts its last property's header",
          [](Bytes& b, const Layout& l) { cutObject(b, l, 12); }},
         {"a value larger than the object", [](Bytes& b, const Layout& l) { b.set(l.speedSize, kHuge); }},

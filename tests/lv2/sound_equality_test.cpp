@@ -3,6 +3,9 @@
 // at every block and with no time at all.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
