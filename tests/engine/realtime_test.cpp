@@ -1,122 +1,23 @@
 // Once prepared, the audio path allocates and frees nothing: while blocks
 // are processed, after program changes and state restores (whose resets run
 // in the next block), and when cell tails run out and the cells are reset.
-// The test binary replaces the C allocator and the page mapping calls with
-// counting versions and drives an instance through its VST 2.4 entry.
-#include <dlfcn.h>
+// The test binary counts the C allocator's and the page mapping calls and
+// drives an instance through its VST 2.4 entry.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/Vesperine.h"
+#include "framework/CountingAllocator.h"
 #include "vst2/vst24.h"
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocatorCalls{0};
-
-void noteCall() {
-    if (counting.load(std::memory_order_relaxed))
-        allocatorCalls.fetch_add(1, std::memory_order_relaxed);
-}
-
-#ifdef __USE_FILE_OFFSET64
-constexpr const char* kMmapSymbol = "mmap64";
-#else
-constexpr const char* kMmapSymbol = "mmap";
-#endif
-
-using MmapFunction = void* (*)(void*, size_t, int, int, int, off_t);
-using MunmapFunction = int (*)(void*, size_t);
-
-}  // namespace
-
-// Every allocation and release, C or C++ (operator new and delete end here),
-// and every page mapping passes through these.
-extern "C" {
-
-void* malloc(size_t size) noexcept {
-    noteCall();
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size) noexcept {
-    noteCall();
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* pointer, size_t size) noexcept {
-    noteCall();
-    return __libc_realloc(pointer, size);
-}
-
-void free(void* pointer) noexcept {
-    if (pointer != nullptr) noteCall();
-    __libc_free(pointer);
-}
-
-void* memalign(size_t alignment, size_t size) noexcept {
-    noteCall();
-    return __libc_memalign(alignment, size);
-}
-
-void* aligned_alloc(size_t alignment, size_t size) noexcept {
-    noteCall();
-    return __libc_memalign(alignment, size);
-}
-
-int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
-    noteCall();
-    void* p = __libc_memalign(alignment, size);
-    if (p == nullptr) return ENOMEM;
-    *out = p;
-    return 0;
-}
-
-void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) noexcept {
-    noteCall();
-    static const MmapFunction next = reinterpret_cast<MmapFunction>(dlsym(RTLD_NEXT, kMmapSymbol));
-    return next(address, length, protection, flags, fd, offset);
-}
-
-int munmap(void* address, size_t length) noexcept {
-    noteCall();
-    static const MunmapFunction next = reinterpret_cast<MunmapFunction>(dlsym(RTLD_NEXT, "munmap"));
-    return next(address, length);
-}
-
-}  // extern "C"
-
 namespace vok::test {
 namespace {
-
-// Counts the allocator and mapping calls made while it lives.
-class CountedRegion {
-public:
-    CountedRegion() {
-        allocatorCalls.store(0);
-        counting.store(true);
-    }
-    ~CountedRegion() { counting.store(false); }
-    long calls() const { return allocatorCalls.load(); }
-};
 
 VstTimeInfo hostTime;
 
