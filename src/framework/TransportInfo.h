@@ -2,6 +2,7 @@
 // format fills it from its own time records; a value counts only where its flag says so.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace vok {
@@ -24,5 +25,11 @@ struct TransportInfo {
     int32_t timeSigNumerator = 4;
     int32_t timeSigDenominator = 4;
 };
+
+// The tempo the beat position moves at: the host's, unless it told none or one that is no
+// tempo (1 BPM or less, NaN, infinity), which would stall the position or run it away.
+inline double runningTempo(bool tempoValid, double tempo) {
+    return tempoValid && tempo > 1.0 && std::isfinite(tempo) ? tempo : 120.0;
+}
 
 }  // namespace vok

@@ -15,7 +15,6 @@ namespace {
 constexpr double kLowestRate = 8000.0;
 constexpr double kHighestRate = 384000.0;
 constexpr float kFallbackRate = 44100.0f;
-constexpr double kFallbackTempo = 120.0;
 
 float guardAndClip(float y) { return softClip(finiteOrZero(y)); }
 
@@ -47,11 +46,7 @@ void FxGrid::reset() {
 }
 
 void FxGrid::process(const ProcessContext& context) {
-    // A tempo of 1 BPM or less, NaN or infinity counts as missing; an
-    // infinite one would leave the beat position infinite for good.
-    const double tempo = (context.tempoValid && context.tempo > 1.0 && std::isfinite(context.tempo))
-                             ? context.tempo
-                             : kFallbackTempo;
+    const double tempo = runningTempo(context.tempoValid, context.tempo);
     const double rate = static_cast<double>(sampleRate);
     beatsPerSample = tempo / (rate * 60.0);
     samplesPerBeat = static_cast<float>((60.0 / tempo) * rate);

@@ -8,8 +8,6 @@ namespace vok::lv2 {
 
 namespace {
 
-constexpr double kFallbackTempo = 120.0;
-
 template <typename T>
 T bodyOf(const LV2_Atom& atom) {
     T value;
@@ -62,10 +60,10 @@ void HostClock::read(const LV2_Atom& atom, uint32_t size) {
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
     if (object.body.otype != uris.position) return;
 
-    bool hasSpeed = false, hasTempo = false, hasBeat = false, hasBar = false, hasBarBeat = false,
-         hasBeatsPerBar = false, hasFrame = false;
-    double newSpeed = 0.0, newTempo = 0.0, newBeat = 0.0, bar = 0.0, barBeat = 0.0,
-           beatsPerBar = 0.0, newFrame = 0.0;
+    // What the object leaves out is not known; bars and the beat in the bar count only whole.
+    TransportInfo next;
+    double newSpeed = 0.0, bar = 0.0, barBeat = 0.0, beatsPerBar = 0.0;
+    bool hasBar = false, hasBarBeat = false, hasBeatsPerBar = false;
 
     // Each property is a key, a context and an atom, padded to 8 bytes; one that does not fit
     // in what remains of the object ends the reading.
@@ -79,13 +77,13 @@ void HostClock::read(const LV2_Atom& atom, uint32_t size) {
         double v = 0.0;
         if (number(property->value, v)) {
             const LV2_URID key = property->key;
-            if (key == uris.speed) hasSpeed = true, newSpeed = v;
-            else if (key == uris.beatsPerMinute) hasTempo = true, newTempo = v;
-            else if (key == uris.beat) hasBeat = true, newBeat = v;
+            if (key == uris.speed) newSpeed = v;
+            else if (key == uris.beatsPerMinute) next.tempoValid = true, next.tempo = v;
+            else if (key == uris.beat) next.ppqPosValid = true, next.ppqPos = v;
             else if (key == uris.bar) hasBar = true, bar = v;
             else if (key == uris.barBeat) hasBarBeat = true, barBeat = v;
             else if (key == uris.beatsPerBar) hasBeatsPerBar = true, beatsPerBar = v;
-            else if (key == uris.frame) hasFrame = true, newFrame = v;
+            else if (key == uris.frame) next.samplePos = v;
         }
         const uint32_t used = kHeader + lv2_atom_pad_size(sizeof(LV2_Atom) + property->value.size);
         if (used >= remaining) break;
@@ -93,36 +91,30 @@ void HostClock::read(const LV2_Atom& atom, uint32_t size) {
         remaining -= used;
     }
 
-    told = true;
-    speed = hasSpeed ? newSpeed : 0.0;
-    tempoKnown = hasTempo;
-    if (hasTempo) tempo = newTempo;
     // time:beat counts from the start; bars and the beat in the bar say the same.
-    beatKnown = hasBeat || (hasBar && hasBarBeat && hasBeatsPerBar);
-    beat = hasBeat ? newBeat : bar * beatsPerBar + barBeat;
-    frame = hasFrame ? newFrame : 0.0;
+    if (!next.ppqPosValid && hasBar && hasBarBeat && hasBeatsPerBar) {
+        next.ppqPosValid = true;
+        next.ppqPos = bar * beatsPerBar + barBeat;
+    }
+    speed = newSpeed;
+    next.playing = speed != 0.0;
+    position = next;
+    told = true;
 }
 
 void HostClock::advance(uint32_t frames, double sampleRate) {
     if (!told || speed == 0.0) return;
     const double rolled = static_cast<double>(frames) * speed;
-    frame += rolled;
-    if (beatKnown && sampleRate > 0.0) {
-        const double beatsPerMinute = tempoKnown ? tempo : kFallbackTempo;
-        beat += rolled * beatsPerMinute / (60.0 * sampleRate);
+    position.samplePos += rolled;
+    if (position.ppqPosValid && sampleRate > 0.0) {
+        position.ppqPos +=
+            rolled * runningTempo(position.tempoValid, position.tempo) / (60.0 * sampleRate);
     }
 }
 
 bool HostClock::transport(TransportInfo& info) const {
-    if (!told) return false;
-    info = TransportInfo();
-    info.playing = speed != 0.0;
-    info.tempoValid = tempoKnown;
-    info.tempo = tempo;
-    info.ppqPosValid = beatKnown;
-    info.ppqPos = beat;
-    info.samplePos = frame;
-    return true;
+    if (told) info = position;
+    return told;
 }
 
 }  // namespace vok::lv2

@@ -53,11 +53,7 @@ private:
     bool mapped = false;
     bool told = false;
     double speed = 0.0;
-    bool tempoKnown = false;
-    double tempo = 120.0;
-    bool beatKnown = false;
-    double beat = 0.0;
-    double frame = 0.0;
+    TransportInfo position;
 };
 
 }  // namespace vok::lv2

@@ -49,7 +49,6 @@ void Instance::activate() {
     // The first block after activation starts from silence with the values its run finds in
     // the control ports, as a VST host's first block after a program change does.
     controls.forget();
-    plugin->midiQueueCount = 0;
     plugin->resetRequested.store(true, std::memory_order_release);
 }
 
@@ -66,7 +65,6 @@ void Instance::run(uint32_t frames) {
         for (float* output : outputs) {
             if (output != nullptr) std::fill(output, output + frames, 0.0f);
         }
-        plugin->midiQueueCount = 0;
     }
 }
 
