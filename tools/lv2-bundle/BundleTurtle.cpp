@@ -1,5 +1,6 @@
 #include "lv2-bundle/BundleTurtle.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -81,6 +82,13 @@ void writeAudioPort(std::ostringstream& out, const char* direction, uint32_t ind
         << "        lv2:designation pg:" << side << " ;\n";
 }
 
+// A preset's subject with its type, plug-in and name, ending with the separator for more.
+void writePresetHead(std::ostringstream& out, const Program& program) {
+    out << uri(presetUri(program.name)) << "\n    a pset:Preset ;\n"
+        << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
+        << "    rdfs:label " << quoted(program.name) << " ;\n";
+}
+
 }  // namespace
 
 std::string turtleNumber(float value) {
@@ -106,17 +114,13 @@ std::string presetUri(const std::string& name) {
     std::string slug;
     bool gap = false;
     for (unsigned char c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            if (gap && !slug.empty()) slug += '-';
-            slug += static_cast<char>(c);
-            gap = false;
-        } else if (c >= 'A' && c <= 'Z') {
-            if (gap && !slug.empty()) slug += '-';
-            slug += static_cast<char>(c - 'A' + 'a');
-            gap = false;
-        } else {
+        if (!std::isalnum(c)) {
             gap = true;
+            continue;
         }
+        if (gap && !slug.empty()) slug += '-';
+        slug += static_cast<char>(std::tolower(c));
+        gap = false;
     }
     return std::string(kPluginUri) + ":preset:" + slug;
 }
@@ -127,10 +131,9 @@ std::string manifestTurtle(const Plugin& plugin, const std::string& binary) {
     out << uri(kPluginUri) << "\n    a lv2:Plugin ;\n    lv2:binary " << uri(binary)
         << " ;\n    rdfs:seeAlso <vesperine.ttl> .\n";
     for (const Program& program : plugin.programs) {
-        out << "\n" << uri(presetUri(program.name)) << "\n    a pset:Preset ;\n"
-            << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
-            << "    rdfs:label " << quoted(program.name) << " ;\n"
-            << "    rdfs:seeAlso <presets.ttl> .\n";
+        out << "\n";
+        writePresetHead(out, program);
+        out << "    rdfs:seeAlso <presets.ttl> .\n";
     }
     return out.str();
 }
@@ -184,10 +187,8 @@ std::string presetsTurtle(const Plugin& plugin) {
     std::ostringstream out;
     out << kPrefixes;
     for (const Program& program : plugin.programs) {
-        out << uri(presetUri(program.name)) << "\n    a pset:Preset ;\n"
-            << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
-            << "    rdfs:label " << quoted(program.name) << " ;\n"
-            << "    lv2:port";
+        writePresetHead(out, program);
+        out << "    lv2:port";
         for (size_t i = 0; i < program.values.size() && i < plugin.parameters.size(); ++i) {
             out << (i == 0 ? " [\n" : " , [\n") << "        lv2:symbol "
                 << quoted(plugin.parameters[i].id) << " ;\n        pset:value "
