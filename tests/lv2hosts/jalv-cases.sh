@@ -90,7 +90,7 @@ test_jalv_processes_clicks() {
         why "cannot connect the clicks to jalv" || return 1
     run timeout 60 jack_rec -f "$tmp/jalv.wav" -d 2 -b 32 click:150_bpm vesperine:out_l vesperine:out_r
     want_rc 0 || return 1
-    run "$wav_check" echo "$tmp/jalv.wav"
+    run "$check" echo "$tmp/jalv.wav"
     echo "    $out"
     want_rc 0 || return 1
     kill -0 "$jalv_pid" 2>/dev/null || why "jalv stopped: $(cat "$tmp/jalv.log")"

@@ -4,7 +4,7 @@
 # through the VST library, and jalv on a private JACK server loading a preset by its name.
 # The hosts see only our bundle and the schema bundles of /usr/lib/lv2, and a private HOME.
 #
-# Usage: tests/lv2hosts/run-tests.sh --bundle DIR --vst LIB --render BIN --wav-check BIN --work DIR
+# Usage: tests/lv2hosts/run-tests.sh --bundle DIR --vst LIB --render BIN --check BIN --work DIR
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,13 +13,13 @@ while [ $# -gt 0 ]; do
         --bundle) bundle=$(realpath "$2") ;;
         --vst) vst=$(realpath "$2") ;;
         --render) render=$(realpath "$2") ;;
-        --wav-check) wav_check=$(realpath "$2") ;;
+        --check) check=$(realpath "$2") ;;
         --work) work=$2 ;;
         *) echo "lv2hosts: unknown argument $1" >&2; exit 2 ;;
     esac
     shift 2
 done
-for v in bundle vst render wav_check work; do
+for v in bundle vst render check work; do
     if [ -z "${!v:-}" ]; then echo "lv2hosts: --${v/_/-} is missing" >&2; exit 2; fi
 done
 

@@ -8,7 +8,7 @@
 # files part there. Programs in which Glitch sounds are therefore not compared.
 
 input=$tmp/input.wav
-"$wav_check" write "$input" 1
+"$check" write-input "$input" 2 48000 1 float
 
 # glitch_sounds "SYMBOL VALUE ...": Glitch (effect 14) chosen in Single mode, or given an amount
 # (amt15) in Link mode.
@@ -29,7 +29,7 @@ same_sound() {
     want_rc 0 || return 1
     run "$render" render "$input" "$tmp/render.wav" --plugin "$vst" --block 1 --no-tail "$@"
     want_rc 0 || return 1
-    run "$wav_check" same "$tmp/lv2apply.wav" "$tmp/render.wav"
+    run "$check" same "$tmp/lv2apply.wav" "$tmp/render.wav"
     [ "$rc" -eq 0 ] || why "lv2apply against vesperine-render: $out$err"
 }
 

@@ -1,9 +1,15 @@
-// Test helper for vesperine-render: writes test inputs, describes sound files, and processes an
-// input through a plug-in directly (its own host loop, one block size from frame 0, silence
-// after the input) to compare the result with what the render tool wrote.
+// Test helper for vesperine-render and the LV2 hosts: writes test inputs, describes and
+// compares sound files, and processes an input through a plug-in directly (its own host loop,
+// one block size from frame 0, silence after the input) to compare the result with what the
+// render tool wrote.
 //
 //   render_check write-input OUT.wav CHANNELS RATE SECONDS float|pcm16
 //   render_check describe FILE
+//   render_check same A B      exit 0 when A and B hold the same samples (same channels, rate and
+//                              length, every float bit for bit); otherwise tells where they part
+//   render_check echo FILE     for a recording whose first channel is what went into the plug-in
+//                              and whose others are what came out: exit 0 when the output sounds,
+//                              also where the input is silent (the echoes)
 //   render_check compare PLUGIN IN.wav RENDERED.wav [--block N] [--tempo BPM] [--program N]
 //                        [--text INDEX=TEXT ...] [--then-quiet SECONDS] [--tail-cap FRAMES]
 //
@@ -90,6 +96,68 @@ int describe(const std::string& path) {
     return 0;
 }
 
+int same(const std::string& pathA, const std::string& pathB) {
+    const Audio a = readAudio(pathA), b = readAudio(pathB);
+    if (a.info.channels != b.info.channels || a.info.samplerate != b.info.samplerate ||
+        a.info.frames != b.info.frames) {
+        std::printf("different shape: %d channels at %d Hz, %lld frames against %d at %d Hz, %lld\n",
+                    a.info.channels, a.info.samplerate, static_cast<long long>(a.info.frames),
+                    b.info.channels, b.info.samplerate, static_cast<long long>(b.info.frames));
+        return 1;
+    }
+    // Compared as bits, so that -0.0 against 0.0 or a NaN counts as a difference.
+    size_t differing = 0, first = 0;
+    double largest = 0.0;
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        if (std::memcmp(&a.samples[i], &b.samples[i], sizeof(float)) == 0) continue;
+        if (differing++ == 0) first = i;
+        const double gap = std::fabs(static_cast<double>(a.samples[i]) - b.samples[i]);
+        if (!(gap <= largest)) largest = gap;
+    }
+    const size_t channels = static_cast<size_t>(a.info.channels);
+    if (differing == 0) {
+        std::printf("identical: %zu frames of %zu channels\n", a.frames(), channels);
+        return 0;
+    }
+    std::printf("%zu of %zu samples differ, the first at frame %zu (%.4f s), channel %zu; "
+                "largest difference %g\n",
+                differing, a.samples.size(), first / channels,
+                static_cast<double>(first / channels) / a.info.samplerate, first % channels, largest);
+    return 1;
+}
+
+int echo(const std::string& path) {
+    const Audio sound = readAudio(path);
+    const size_t channels = static_cast<size_t>(sound.info.channels);
+    if (channels < 2) {
+        std::printf("%s has %zu channel; it needs the input and at least one output\n", path.c_str(),
+                    channels);
+        return 1;
+    }
+    double inputPeak = 0.0, outputPeak = 0.0, peakWhereSilent = 0.0;
+    size_t silentFrames = 0;
+    for (size_t f = 0; f < sound.frames(); ++f) {
+        const float* frame = &sound.samples[f * channels];
+        const double in = std::fabs(frame[0]);
+        inputPeak = std::fmax(inputPeak, in);
+        for (size_t c = 1; c < channels; ++c) {
+            const double out = std::fabs(frame[c]);
+            if (!std::isfinite(out)) {
+                std::printf("output channel %zu is not finite at frame %zu\n", c, f);
+                return 1;
+            }
+            outputPeak = std::fmax(outputPeak, out);
+            if (in == 0.0) peakWhereSilent = std::fmax(peakWhereSilent, out);
+        }
+        if (in == 0.0) ++silentFrames;
+    }
+    std::printf("input peak %.4f, output peak %.4f, output peak where the input is silent %.4f "
+                "(%zu of %zu frames)\n",
+                inputPeak, outputPeak, peakWhereSilent, silentFrames, sound.frames());
+    // An echo 6 dB or more below the dry sound is still far above 0.001 (-60 dBFS).
+    return inputPeak > 0.01 && peakWhereSilent > 0.001 && silentFrames > 0 ? 0 : 1;
+}
+
 struct CompareOptions {
     int block = 512;
     double tempo = 120.0;
@@ -173,6 +241,8 @@ int run(int argc, char** argv) {
     if (command == "write-input" && argc == 7)
         return writeInput(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]), argv[6]);
     if (command == "describe" && argc == 3) return describe(argv[2]);
+    if (command == "same" && argc == 4) return same(argv[2], argv[3]);
+    if (command == "echo" && argc == 3) return echo(argv[2]);
     if (command == "compare" && argc >= 5) {
         CompareOptions o;
         for (int i = 5; i + 1 < argc; i += 2) {
@@ -188,7 +258,7 @@ int run(int argc, char** argv) {
         }
         return compare(argv[2], argv[3], argv[4], o);
     }
-    std::fprintf(stderr, "usage: render_check write-input|describe|compare ... (see the source)\n");
+    std::fprintf(stderr, "usage: render_check write-input|describe|same|echo|compare ... (see the source)\n");
     return 2;
 }
 
