@@ -44,7 +44,8 @@ test $(TARGETS:%=test-%): DEPS_MODE := test
 
 .DEFAULT_GOAL := all
 .PHONY: all libraries check-libraries test clean deps bench bundle-tool \
-        $(TARGETS:%=library-%) $(TARGETS:%=bundle-%) $(TARGETS:%=check-%) $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
+        $(TARGETS:%=library-%) $(TARGETS:%=bundle-%) $(TARGETS:%=check-%) \
+        $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
         $(TARGETS:%=debian11-%)
 
 all: check-libraries demo
