@@ -4,7 +4,12 @@
 // of blocks and taking the difference of the counts gives the instructions of
 // the processing alone, without loading and set-up.
 //
-//   count_instructions LIBRARY init|link16|moving BLOCKS
+//   count_instructions LIBRARY init|link16|moving|cellK BLOCKS
+//
+// "link16": all 16 cells in Link mode at 100 %, feedback 70; "cellK": cell K
+// (0-15) alone in the same setting; "moving": see below.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +20,18 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: count_instructions LIBRARY init|link16|moving BLOCKS\n");
+        std::fprintf(stderr, "usage: count_instructions LIBRARY init|link16|moving|cellK BLOCKS\n");
         return 2;
     }
     const double rate = 48000.0;
     const int block = 128;
     const std::string scenario = argv[2];
     const long blocks = std::atol(argv[3]);
+    int cell = -1;
+    if (scenario.rfind("cell", 0) == 0 && scenario.size() > 4) {
+        cell = std::atoi(scenario.c_str() + 4);
+        if (cell < 0 || cell > 15) cell = -1;
+    }
 
     std::vector<float> noiseL(48000), noiseR(48000);
     uint32_t state = 22222u;
@@ -34,6 +44,13 @@ int main(int argc, char** argv) {
     std::vector<float> outL(block), outR(block);
     try {
         vhost::LoadedPlugin plugin(argv[1]);
+        // Where the library sits, for bench/profile.sh to name the code it ran.
+        if (void* handle = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD)) {
+            Dl_info info;
+            if (dladdr(dlsym(handle, "VSTPluginMain"), &info) != 0)
+                std::fprintf(stderr, "base %p\n", info.dli_fbase);
+            dlclose(handle);
+        }
         vhost::hostClock().play(rate, 120.0);
         plugin.start(static_cast<float>(rate), block);
         if (scenario == "init") {
@@ -41,6 +58,10 @@ int main(int argc, char** argv) {
         } else if (scenario == "link16" || scenario == "moving") {
             plugin.setParameter(2, 1.0f);
             for (int k = 0; k < 16; ++k) plugin.setParameter(4 + k, 1.0f);
+            plugin.setParameter(21, 0.7f);
+        } else if (cell >= 0) {
+            plugin.setParameter(2, 1.0f);
+            plugin.setParameter(4 + cell, 1.0f);
             plugin.setParameter(21, 0.7f);
         } else {
             std::fprintf(stderr, "count_instructions: unknown scenario '%s'\n", argv[2]);
