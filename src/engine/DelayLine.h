@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/ExactFloor.h"
 #include "engine/SampleLanes.h"
@@ -70,6 +71,41 @@ inline float readTap(const Tap& tap, float delay) {
 }
 
 inline float DelayLine::read(float delay) const { return readTap(*this, delay); }
+
+// The reads of one line for a whole call at a delay that stands still: frame
+// k reads at float(first + k) - delay, where `first` is the write position of
+// the call's first frame, into out[k]. While the write position does not wrap
+// during the call and all these positions lie in one binade of one sign,
+// adding an integer to a position is exact there (its spacing divides 1), so
+// frame k's position is the first one's moved on by k slots with the same
+// fraction: the reads are readTaps' frame by frame, sample for sample, with
+// one floor for the call and no index arithmetic per frame. Returns false,
+// reading nothing, when the condition does not hold.
+inline bool readSteady(const float* __restrict buffer, int32_t mask, int32_t first, float delay,
+                       int32_t frames, float* __restrict out) {
+    const int32_t last = first + frames - 1;
+    if (last > mask) return false;
+    const float p = static_cast<float>(first) - delay;
+    const float q = static_cast<float>(last) - delay;
+    uint32_t pBits, qBits;
+    std::memcpy(&pBits, &p, sizeof pBits);
+    std::memcpy(&qBits, &q, sizeof qBits);
+    if ((pBits >> 23) != (qBits >> 23)) return false;
+    const int32_t i = floorToInt(p);
+    const float f = p - static_cast<float>(i);
+    const int32_t start = i & mask;
+    if (start + frames <= mask) {
+        const float* s = buffer + start;
+        for (int32_t k = 0; k < frames; ++k) out[k] = s[k] + (s[k + 1] - s[k]) * f;
+    } else {
+        for (int32_t k = 0; k < frames; ++k) {
+            const float s0 = buffer[(start + k) & mask];
+            const float s1 = buffer[(start + k + 1) & mask];
+            out[k] = s0 + (s1 - s0) * f;
+        }
+    }
+    return true;
+}
 
 // A full line's buffer, mask and write position, held in locals while a cell
 // processes a call (FrameState.h).
