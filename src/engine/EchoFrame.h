@@ -75,7 +75,62 @@ template <class Voicing, class T, class Cell>
     right[i] = out[1];
 }
 
-// The frame on ScalarPair, one frame after the other.
+// Whether reads at `at` for frame i stay clear of the slots that the call's
+// writes reach: a read at delay d touches the slots d - 1 and d behind the
+// write position (rounded up, give or take the rounding of the position), and
+// the call writes the `frames` slots from the first on; delays within
+// i + 2 .. size - 72 stay clear of them.
+template <class T, class Cell>
+[[gnu::always_inline]] inline bool clearOfWrites(const Cell& cell, T at, int32_t i) {
+    const float nearest = static_cast<float>(i + 2);
+    const float farthest = static_cast<float>(cell.delayLeft.mask + 1 - 72);
+    return at[0] > nearest && at[1] > nearest && at[0] < farthest && at[1] < farthest;
+}
+
+// The reads of a whole call at positions that stand still, each line in one
+// run (readSteady), when the call's writes cannot reach them and the lines
+// are full; false when some read must be made frame by frame.
+template <class T, class Cell>
+[[gnu::always_inline]] inline bool readCallSteady(const Cell& cell, T at, int32_t frames,
+                                                  T* delayed) {
+    if constexpr (std::is_same_v<decltype(Cell::delayLeft), DelayTap>) {
+        if (!clearOfWrites(cell, at, frames - 1)) return false;
+        float left[kMaxCallFrames], right[kMaxCallFrames];
+        const int32_t first = cell.delayLeft.writeIndex;
+        if (!readSteady(cell.delayLeft.buffer, cell.delayLeft.mask, first, at[0], frames, left) ||
+            !readSteady(cell.delayRight.buffer, cell.delayLeft.mask, first, at[1], frames, right))
+            return false;
+        for (int32_t i = 0; i < frames; ++i) delayed[i] = T{left[i], right[i]};
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// The feedback limiter over a call's pairs, two frames at a time (an odd
+// count is completed by a silent pair at sent[frames]). A call whose every
+// lane lies below the knee passes unchanged, as the knee would leave it,
+// decided once for the call; a NaN fails the test and goes through the knee.
+template <class T>
+[[gnu::always_inline]] inline void limitFeedbackPass(T* sent, int32_t frames) {
+    QuadMask below = {-1, -1, -1, -1};
+    for (int32_t i = 0; i < frames; i += 2) {
+        Quad q;
+        std::memcpy(&q, &sent[i], sizeof q);
+        below &= absOf(q) < 0.5f;
+    }
+    if ((below[0] & below[1] & below[2] & below[3]) != 0) return;
+    for (int32_t i = 0; i < frames; i += 2) {
+        Quad q;
+        std::memcpy(&q, &sent[i], sizeof q);
+        q = feedbackKnee(q);
+        std::memcpy(&sent[i], &q, sizeof q);
+    }
+}
+
+// The frame on ScalarPair, one frame after the other; when the delay and the
+// read positions stand still and the reads are clear of the call's writes,
+// the reads come first, in one run per line.
 struct ScalarFrame {
     using T = ScalarPair;
 
@@ -84,10 +139,24 @@ struct ScalarFrame {
                                            CallContext& context, float* __restrict left,
                                            float* __restrict right, const float* __restrict ramp,
                                            int32_t frames) {
+        // A glide whose step no longer changes the delay stays where it is for
+        // the whole call (same operands, same result).
+        const bool settled = glided(cell.currentDelay, context.targetDelay) == cell.currentDelay;
+        T steadyReads[kMaxCallFrames];
+        const bool steady =
+            settled && !Voicing::positionsMove &&
+            readCallSteady(cell,
+                           Voicing::template positions<T>(cell, context, cell.currentDelay, 0),
+                           frames, steadyReads);
         for (int32_t i = 0; i < frames; ++i) {
-            cell.currentDelay = glided(cell.currentDelay, context.targetDelay);
-            const T at = Voicing::template positions<T>(cell, context, cell.currentDelay, i);
-            const T delayed = readLines(cell, at);
+            T delayed;
+            if (steady) {
+                delayed = steadyReads[i];
+            } else {
+                if (!settled) cell.currentDelay = glided(cell.currentDelay, context.targetDelay);
+                delayed = readLines(
+                    cell, Voicing::template positions<T>(cell, context, cell.currentDelay, i));
+            }
             const T wet = Voicing::wet(cell, filters, context, delayed);
             T prepared{0.0f, 0.0f};
             if constexpr (Voicing::framePrepared)
@@ -116,28 +185,23 @@ struct PairFrame {
         // A glide whose step no longer changes the delay stays where it is for
         // the whole call (same operands, same result).
         const bool settled = glided(cell.currentDelay, context.targetDelay) == cell.currentDelay;
-        // A read at delay d touches the slots d - 1 and d behind the write
-        // position (rounded up, give or take the rounding of the position), and
-        // the call writes the `frames` slots from the first on; delays within
-        // frame + 2 .. size - 72 stay clear of them.
+        const bool still = settled && !Voicing::positionsMove;
+        // The read positions: p for the whole call when they stand still,
+        // else at[i] frame by frame.
         T at[kMaxCallFrames];
         T prepared[kMaxCallFrames];
         bool separable = true;
-        const float farthest = static_cast<float>(cell.delayLeft.mask + 1 - 72);
-        if (settled && !Voicing::positionsMove) {
+        T p{0.0f, 0.0f};
+        if (still) {
             // One position for the whole call: the last frame's bound is the
             // tightest.
-            const T p = Voicing::template positions<T>(cell, context, cell.currentDelay, 0);
-            for (int32_t i = 0; i < frames; ++i) at[i] = p;
-            const float nearest = static_cast<float>(frames + 1);
-            separable = p[0] > nearest && p[1] > nearest && p[0] < farthest && p[1] < farthest;
+            p = Voicing::template positions<T>(cell, context, cell.currentDelay, 0);
+            separable = clearOfWrites(cell, p, frames - 1);
         } else {
             for (int32_t i = 0; i < frames; ++i) {
                 if (!settled) cell.currentDelay = glided(cell.currentDelay, context.targetDelay);
                 at[i] = Voicing::template positions<T>(cell, context, cell.currentDelay, i);
-                const float nearest = static_cast<float>(i + 2);
-                separable = separable && at[i][0] > nearest && at[i][1] > nearest &&
-                            at[i][0] < farthest && at[i][1] < farthest;
+                separable = separable && clearOfWrites(cell, at[i], i);
             }
         }
         if constexpr (Voicing::framePrepared) {
@@ -152,25 +216,22 @@ struct PairFrame {
             // completed by a silent one.
             T sent[kMaxCallFrames];
             const int32_t first = cell.delayLeft.writeIndex;
-            for (int32_t i = 0; i < frames; ++i)
-                delayed[i] = readLines(cell, at[i], (first + i) & cell.delayLeft.mask);
+            if (!(still && readCallSteady(cell, p, frames, delayed))) {
+                for (int32_t i = 0; i < frames; ++i)
+                    delayed[i] = readLines(cell, still ? p : at[i], (first + i) & cell.delayLeft.mask);
+            }
             for (int32_t i = 0; i < frames; ++i) {
                 wets[i] = Voicing::wet(cell, filters, context, delayed[i]);
                 sent[i] = wets[i] * context.feedback;
             }
             if (frames % 2 != 0) sent[frames] = T{0.0f, 0.0f};
-            for (int32_t i = 0; i < frames; i += 2) {
-                Quad q;
-                std::memcpy(&q, &sent[i], sizeof q);
-                q = feedbackKnee(q);
-                std::memcpy(&sent[i], &q, sizeof q);
-            }
+            limitFeedbackPass(sent, frames);
             for (int32_t i = 0; i < frames; ++i)
                 finishFrame<Voicing>(cell, context, left, right, ramp, i, delayed[i], wets[i],
                                      sent[i], prepared[i]);
         } else {
             for (int32_t i = 0; i < frames; ++i) {
-                const T delayed = readLines(cell, at[i], cell.delayLeft.writeIndex);
+                const T delayed = readLines(cell, still ? p : at[i], cell.delayLeft.writeIndex);
                 const T wet = Voicing::wet(cell, filters, context, delayed);
                 finishFrame<Voicing>(cell, context, left, right, ramp, i, delayed, wet,
                                      feedbackLimit(wet * context.feedback), prepared[i]);

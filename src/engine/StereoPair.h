@@ -5,19 +5,19 @@
 // results are those of the scalar frame bit for bit; a branch on a sample
 // becomes a selection of values that are both computed.
 //
-// Used on x86-64, where the wide out-of-order cores gain from the passes more
-// than the extra loads and stores of the passes cost. Debian's 32-bit ARM
-// baseline has no two-lane arithmetic, and on 64-bit ARM the scalar frame
-// executes about 13 % fewer instructions (counted under qemu), which is what
-// the in-order cores of small boards pay for; both run the scalar frame
-// (kStereoPairFrame, ScalarPair.h).
+// Used on x86-64, where the wide out-of-order cores gain from the passes, and
+// on 64-bit ARM, where two-lane float operations issue at the rate of scalar
+// ones and the pair frame executes fewer instructions than the scalar frame
+// (counted under qemu, bench/instructions.sh). Debian's 32-bit ARM
+// baseline has no two-lane arithmetic and runs the scalar frame
+// (kStereoPairFrame).
 #pragma once
 
 #include <cstdint>
 
 namespace vok {
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__aarch64__)
 constexpr bool kStereoPairFrame = true;
 #else
 constexpr bool kStereoPairFrame = false;
