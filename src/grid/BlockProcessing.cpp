@@ -59,9 +59,9 @@ void FxGrid::process(const ProcessContext& context) {
 
     beginBlock();
 
-    float targets[kCellCount];
-    for (int32_t k = 0; k < kCellCount; ++k) targets[k] = cellAmount(k);
-    const float gainTarget = decibelsToGain(plainValue(kOutputParameter));
+    const BlockTargets& blockTarget = blockTargets();
+    const float* targets = blockTarget.amounts;
+    const float gainTarget = blockTarget.gain;
 
     const float* inLeft = context.inputs[0];
     const float* inRight = context.numInputs >= 2 ? context.inputs[1] : context.inputs[0];

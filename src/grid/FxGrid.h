@@ -36,6 +36,15 @@ public:
     // Effective amount of cell k, 0..1, from mode, effect, mix and the amounts.
     float cellAmount(int32_t cell) const;
 
+    // What a block moves toward: every cell's amount and the output gain.
+    struct BlockTargets {
+        float amounts[kCellCount];
+        float gain;
+    };
+    // The block's targets, computed again only when a parameter they come
+    // from has changed since the last block (compared by its bits).
+    const BlockTargets& blockTargets();
+
     // The rate this instance computes with, set by its last prepare.
     float sampleRate = 44100.0f;
 
@@ -53,6 +62,12 @@ public:
     float workLeft[kSubBlockFrames];
     float workRight[kSubBlockFrames];
     float amountRamp[kSubBlockFrames];
+
+private:
+    static constexpr int kTargetInputs = 4 + kCellCount;  // output, effect, mode, mix, amounts
+    uint32_t targetKeys[kTargetInputs] = {};
+    bool targetsValid = false;
+    BlockTargets targets = {};
 };
 
 // Parameter indices of the grid.
