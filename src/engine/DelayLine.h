@@ -72,36 +72,55 @@ inline float readTap(const Tap& tap, float delay) {
 
 inline float DelayLine::read(float delay) const { return readTap(*this, delay); }
 
-// The reads of one line for a whole call at a delay that stands still: frame
-// k reads at float(first + k) - delay, where `first` is the write position of
-// the call's first frame, into out[k]. While the write position does not wrap
-// during the call and all these positions lie in one binade of one sign,
-// adding an integer to a position is exact there (its spacing divides 1), so
-// frame k's position is the first one's moved on by k slots with the same
-// fraction: the reads are readTaps' frame by frame, sample for sample, with
-// one floor for the call and no index arithmetic per frame. Returns false,
-// reading nothing, when the condition does not hold.
-inline bool readSteady(const float* __restrict buffer, int32_t mask, int32_t first, float delay,
-                       int32_t frames, float* __restrict out) {
+// Where a call's reads at a delay that stands still begin: frame k reads at
+// float(first + k) - delay, where `first` is the write position of the call's
+// first frame. While the write position does not wrap during the call and all
+// these positions lie in one binade of one sign, adding an integer to a
+// position is exact there (its spacing divides 1), so frame k's position is
+// the first one's moved on by k slots with the same fraction: one floor
+// serves the call, and the reads are readTaps' frame by frame, sample for
+// sample. `valid` is false where the condition does not hold.
+struct SteadyRun {
+    bool valid;
+    int32_t start;  // the first frame's earlier slot, masked
+    float fraction;
+};
+
+inline SteadyRun steadyRun(int32_t mask, int32_t first, float delay, int32_t frames) {
     const int32_t last = first + frames - 1;
-    if (last > mask) return false;
     const float p = static_cast<float>(first) - delay;
     const float q = static_cast<float>(last) - delay;
     uint32_t pBits, qBits;
     std::memcpy(&pBits, &p, sizeof pBits);
     std::memcpy(&qBits, &q, sizeof qBits);
-    if ((pBits >> 23) != (qBits >> 23)) return false;
+    if (last > mask || (pBits >> 23) != (qBits >> 23)) return {false, 0, 0.0f};
     const int32_t i = floorToInt(p);
-    const float f = p - static_cast<float>(i);
-    const int32_t start = i & mask;
-    if (start + frames <= mask) {
-        const float* s = buffer + start;
-        for (int32_t k = 0; k < frames; ++k) out[k] = s[k] + (s[k + 1] - s[k]) * f;
+    return {true, i & mask, p - static_cast<float>(i)};
+}
+
+// The reads of a left and a right line for a whole call, each at its own
+// delay that stands still, into `out` as left, right, left, ... (the layout of
+// an array of frame pairs). Returns false, reading nothing, when a line's
+// reads are not one steady run.
+inline bool readSteady(const float* __restrict left, const float* __restrict right, int32_t mask,
+                       int32_t first, float delayLeft, float delayRight, int32_t frames,
+                       float* __restrict out) {
+    const SteadyRun l = steadyRun(mask, first, delayLeft, frames);
+    const SteadyRun r = steadyRun(mask, first, delayRight, frames);
+    if (!l.valid || !r.valid) return false;
+    if (l.start + frames <= mask && r.start + frames <= mask) {
+        const float* a = left + l.start;
+        const float* b = right + r.start;
+        for (int32_t k = 0; k < frames; ++k) {
+            out[2 * k] = a[k] + (a[k + 1] - a[k]) * l.fraction;
+            out[2 * k + 1] = b[k] + (b[k + 1] - b[k]) * r.fraction;
+        }
     } else {
         for (int32_t k = 0; k < frames; ++k) {
-            const float s0 = buffer[(start + k) & mask];
-            const float s1 = buffer[(start + k + 1) & mask];
-            out[k] = s0 + (s1 - s0) * f;
+            const float a0 = left[(l.start + k) & mask], a1 = left[(l.start + k + 1) & mask];
+            const float b0 = right[(r.start + k) & mask], b1 = right[(r.start + k + 1) & mask];
+            out[2 * k] = a0 + (a1 - a0) * l.fraction;
+            out[2 * k + 1] = b0 + (b1 - b0) * r.fraction;
         }
     }
     return true;

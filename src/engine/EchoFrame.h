@@ -95,13 +95,10 @@ template <class T, class Cell>
                                                   T* delayed) {
     if constexpr (std::is_same_v<decltype(Cell::delayLeft), DelayTap>) {
         if (!clearOfWrites(cell, at, frames - 1)) return false;
-        float left[kMaxCallFrames], right[kMaxCallFrames];
-        const int32_t first = cell.delayLeft.writeIndex;
-        if (!readSteady(cell.delayLeft.buffer, cell.delayLeft.mask, first, at[0], frames, left) ||
-            !readSteady(cell.delayRight.buffer, cell.delayLeft.mask, first, at[1], frames, right))
-            return false;
-        for (int32_t i = 0; i < frames; ++i) delayed[i] = T{left[i], right[i]};
-        return true;
+        static_assert(sizeof(T) == 2 * sizeof(float), "a frame pair is two floats");
+        return readSteady(cell.delayLeft.buffer, cell.delayRight.buffer, cell.delayLeft.mask,
+                          cell.delayLeft.writeIndex, at[0], at[1], frames,
+                          reinterpret_cast<float*>(delayed));
     } else {
         return false;
     }
@@ -125,6 +122,51 @@ template <class T>
         std::memcpy(&q, &sent[i], sizeof q);
         q = feedbackKnee(q);
         std::memcpy(&sent[i], &q, sizeof q);
+    }
+}
+
+// Steps 6 to 8 of a whole call whose wet pairs and limited feedback are known
+// (wets, sent), in passes over the call that the processor runs several
+// frames at a time: the writes, the output stage, the mix. The operations are
+// finishFrame's, frame by frame; only their order across frames changes,
+// which nothing reads in between (the call's reads are done, the voicing's
+// output stage does not read the lines). For full lines that do not wrap
+// during the call and voicings without cross-feed; false, doing nothing,
+// otherwise.
+template <class Voicing, class T, class Cell>
+[[gnu::always_inline]] inline bool finishPass(Cell& cell, CallContext& context,
+                                              float* __restrict left, float* __restrict right,
+                                              const float* __restrict ramp, int32_t frames,
+                                              const T* delayed, T* wets, const T* sent,
+                                              const T* prepared) {
+    if constexpr (Voicing::crossFeed || !std::is_same_v<decltype(Cell::delayLeft), DelayTap>) {
+        return false;
+    } else {
+        const int32_t first = cell.delayLeft.writeIndex;
+        const int32_t mask = cell.delayLeft.mask;
+        if (first + frames - 1 > mask) return false;
+        float* __restrict lineLeft = cell.delayLeft.buffer + first;
+        float* __restrict lineRight = cell.delayRight.buffer + first;
+        const float* fb = reinterpret_cast<const float*>(sent);
+        for (int32_t i = 0; i < frames; ++i) {
+            lineLeft[i] = flushTiny(left[i] * ramp[i] + fb[2 * i]);
+            lineRight[i] = flushTiny(right[i] * ramp[i] + fb[2 * i + 1]);
+        }
+        cell.delayLeft.writeIndex = (first + frames) & mask;
+        cell.delayRight.writeIndex = cell.delayLeft.writeIndex;
+        for (int32_t i = 0; i < frames; ++i) {
+            if constexpr (Voicing::framePrepared)
+                wets[i] = Voicing::outputPrepared(wets[i], prepared[i]);
+            else
+                Voicing::output(cell, context, i, T{left[i], right[i]}, delayed[i], wets[i]);
+        }
+        const float* wet = reinterpret_cast<const float*>(wets);
+        for (int32_t i = 0; i < frames; ++i) {
+            const float dry = 1.0f - kDryDuck * ramp[i];
+            left[i] = left[i] * dry + kWetLevel * wet[2 * i];
+            right[i] = right[i] * dry + kWetLevel * wet[2 * i + 1];
+        }
+        return true;
     }
 }
 
@@ -226,9 +268,12 @@ struct PairFrame {
             }
             if (frames % 2 != 0) sent[frames] = T{0.0f, 0.0f};
             limitFeedbackPass(sent, frames);
-            for (int32_t i = 0; i < frames; ++i)
-                finishFrame<Voicing>(cell, context, left, right, ramp, i, delayed[i], wets[i],
-                                     sent[i], prepared[i]);
+            if (!finishPass<Voicing>(cell, context, left, right, ramp, frames, delayed, wets, sent,
+                                     prepared)) {
+                for (int32_t i = 0; i < frames; ++i)
+                    finishFrame<Voicing>(cell, context, left, right, ramp, i, delayed[i], wets[i],
+                                         sent[i], prepared[i]);
+            }
         } else {
             for (int32_t i = 0; i < frames; ++i) {
                 const T delayed = readLines(cell, still ? p : at[i], cell.delayLeft.writeIndex);

@@ -18,8 +18,8 @@ struct Ring {
     std::vector<float> samples;
     int32_t mask;
 
-    explicit Ring(int32_t size) : samples(static_cast<size_t>(size)), mask(size - 1) {
-        uint32_t state = 12345u;
+    Ring(int32_t size, uint32_t seed) : samples(static_cast<size_t>(size)), mask(size - 1) {
+        uint32_t state = seed;
         for (float& s : samples) {
             state = state * 1664525u + 1013904223u;
             s = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
@@ -37,23 +37,31 @@ struct Counts {
     int refused = 0;
 };
 
-// Runs one call and, when the run is taken, compares every frame.
-void check(const Ring& ring, int32_t first, float delay, int32_t frames, Counts& counts) {
-    float run[64];
-    if (!readSteady(ring.samples.data(), ring.mask, first, delay, frames, run)) {
-        ++counts.refused;
-        return;
-    }
-    ++counts.taken;
-    for (int32_t k = 0; k < frames; ++k) {
-        const float expected = ring.frameRead(first + k, delay);
-        ASSERT_EQ(std::memcmp(&run[k], &expected, sizeof expected), 0)
-            << "first " << first << " delay " << delay << " frame " << k;
+// Runs one call of a left and a right line, the right one read 1.5 times as
+// far back (as Split does) or as far as the left, and, when the run is taken,
+// compares every frame of both.
+void check(const Ring& left, const Ring& right, int32_t first, float delay, int32_t frames,
+           Counts& counts) {
+    for (float rightDelay : {delay, 1.5f * delay}) {
+        float run[128];
+        if (!readSteady(left.samples.data(), right.samples.data(), left.mask, first, delay,
+                        rightDelay, frames, run)) {
+            ++counts.refused;
+            continue;
+        }
+        ++counts.taken;
+        for (int32_t k = 0; k < frames; ++k) {
+            const float expected[2] = {left.frameRead(first + k, delay),
+                                       right.frameRead(first + k, rightDelay)};
+            ASSERT_EQ(std::memcmp(&run[2 * k], expected, sizeof expected), 0)
+                << "first " << first << " delay " << delay << " frame " << k;
+        }
     }
 }
 
 TEST(SteadyRead, EqualsTheFrameByFrameReads) {
-    const Ring ring(1 << 18);
+    const Ring ring(1 << 18, 12345u);
+    const Ring other(1 << 18, 54321u);
     Counts counts;
     // Delays from the shortest to the three seconds of a 48 kHz line, with
     // fractions of every size, read from write positions all over the ring:
@@ -76,7 +84,7 @@ TEST(SteadyRead, EqualsTheFrameByFrameReads) {
         for (int32_t first : {0, 17, whole - 70, whole - 40, whole - 1, whole, whole + 1,
                               whole + 30, 2 * whole, (1 << 18) - 64, (1 << 18) - 40}) {
             const int32_t at = first & ring.mask;
-            for (int32_t frames : {1, 7, 64}) check(ring, at, delay, frames, counts);
+            for (int32_t frames : {1, 7, 64}) check(ring, other, at, delay, frames, counts);
         }
         // Write positions where float(first) - delay lands just below and
         // above a power of two.
@@ -84,7 +92,7 @@ TEST(SteadyRead, EqualsTheFrameByFrameReads) {
             const int32_t target = static_cast<int32_t>(delay + std::ldexp(1.0f, e));
             for (int32_t off = -66; off <= 2; off += 4) {
                 const int32_t first = target + off;
-                if (first >= 0 && first <= ring.mask) check(ring, first, delay, 64, counts);
+                if (first >= 0 && first <= ring.mask) check(ring, other, first, delay, 64, counts);
             }
         }
     }
@@ -93,10 +101,11 @@ TEST(SteadyRead, EqualsTheFrameByFrameReads) {
 }
 
 TEST(SteadyRead, RefusesAWriteThatWrapsDuringTheCall) {
-    const Ring ring(1024);
-    float run[64];
-    EXPECT_FALSE(readSteady(ring.samples.data(), ring.mask, 1000, 300.0f, 64, run));
-    EXPECT_TRUE(readSteady(ring.samples.data(), ring.mask, 960, 300.0f, 64, run));
+    const Ring ring(1024, 1u);
+    float run[128];
+    const float* s = ring.samples.data();
+    EXPECT_FALSE(readSteady(s, s, ring.mask, 1000, 300.0f, 300.0f, 64, run));
+    EXPECT_TRUE(readSteady(s, s, ring.mask, 960, 300.0f, 300.0f, 64, run));
 }
 
 }  // namespace
