@@ -51,6 +51,12 @@ struct DelayLine {
     }
 };
 
+// The linear interpolation between two neighbouring slots.
+template <class T, class F>
+[[gnu::always_inline]] inline T interpolated(T s0, T s1, F fraction) {
+    return s0 + (s1 - s0) * fraction;
+}
+
 // The interpolated read at `delay` behind `writeIndex`, of one tap (float:
 // a DelayLine, DelayTap or FillingTap) or of a left and a right tap as the
 // lanes of T (TapPair). Delays stay far below 2^31 samples, so the floor is
@@ -60,9 +66,7 @@ template <class T, class Taps>
     const T p = static_cast<float>(writeIndex) - delay;
     const auto i = floorToInt(p);
     const T f = p - asFloat(i);
-    const T s0 = taps.sample(i & taps.mask);
-    const T s1 = taps.sample((i + 1) & taps.mask);
-    return s0 + (s1 - s0) * f;
+    return interpolated<T>(taps.sample(i & taps.mask), taps.sample((i + 1) & taps.mask), f);
 }
 
 template <class Tap>
@@ -112,15 +116,15 @@ inline bool readSteady(const float* __restrict left, const float* __restrict rig
         const float* a = left + l.start;
         const float* b = right + r.start;
         for (int32_t k = 0; k < frames; ++k) {
-            out[2 * k] = a[k] + (a[k + 1] - a[k]) * l.fraction;
-            out[2 * k + 1] = b[k] + (b[k + 1] - b[k]) * r.fraction;
+            out[2 * k] = interpolated(a[k], a[k + 1], l.fraction);
+            out[2 * k + 1] = interpolated(b[k], b[k + 1], r.fraction);
         }
     } else {
         for (int32_t k = 0; k < frames; ++k) {
-            const float a0 = left[(l.start + k) & mask], a1 = left[(l.start + k + 1) & mask];
-            const float b0 = right[(r.start + k) & mask], b1 = right[(r.start + k + 1) & mask];
-            out[2 * k] = a0 + (a1 - a0) * l.fraction;
-            out[2 * k + 1] = b0 + (b1 - b0) * r.fraction;
+            out[2 * k] =
+                interpolated(left[(l.start + k) & mask], left[(l.start + k + 1) & mask], l.fraction);
+            out[2 * k + 1] = interpolated(right[(r.start + k) & mask],
+                                          right[(r.start + k + 1) & mask], r.fraction);
         }
     }
     return true;
@@ -178,9 +182,11 @@ struct TapPair {
     const Tap& right;
     int32_t mask;
 
-    Pair sample(PairMask slots) const {
-        return Pair{left.sample(static_cast<uint32_t>(slots[0])),
-                    right.sample(static_cast<uint32_t>(slots[1]))};
+    template <class Slots>
+    typename PairOfSlots<Slots>::type sample(Slots slots) const {
+        using T = typename PairOfSlots<Slots>::type;
+        return T{left.sample(static_cast<uint32_t>(slots[0])),
+                 right.sample(static_cast<uint32_t>(slots[1]))};
     }
 };
 

@@ -43,9 +43,46 @@ template <class Cell>
 [[gnu::always_inline]] inline ScalarPair readLines(const Cell& cell, ScalarPair at) {
     return {cell.delayLeft.read(at[0]), cell.delayRight.read(at[1])};
 }
-template <class Cell>
-[[gnu::always_inline]] inline Pair readLines(const Cell& cell, Pair at, int32_t writeIndex) {
+template <class Cell, class T>
+[[gnu::always_inline]] inline T readLines(const Cell& cell, T at, int32_t writeIndex) {
     return readTaps(tapPair(cell.delayLeft, cell.delayRight), writeIndex, at);
+}
+
+// Step 6 without cross-feed: what a channel writes into its line. Step 8:
+// the dry signal ducked by the amount with the wet signal added. For one
+// frame's pair or for several frames of one channel.
+template <class T, class A>
+[[gnu::always_inline]] inline T lineInput(T in, A amount, T feedback) {
+    return flushTiny(in * amount + feedback);
+}
+template <class T, class A>
+[[gnu::always_inline]] inline T mixed(T in, A amount, T wet) {
+    return in * (1.0f - kDryDuck * amount) + kWetLevel * wet;
+}
+
+// Step 7 of a whole call, frame by frame, on the wet pairs: after the call's
+// writes, what circulates has been taken already.
+template <class Voicing, class T, class Cell>
+[[gnu::always_inline]] inline void outputPass(Cell& cell, CallContext& context,
+                                              const float* left, const float* right,
+                                              int32_t frames, const T* delayed, T* wets,
+                                              const T* prepared) {
+    for (int32_t i = 0; i < frames; ++i) {
+        if constexpr (Voicing::framePrepared)
+            wets[i] = Voicing::outputPrepared(wets[i], prepared[i]);
+        else
+            Voicing::output(cell, context, i, T{left[i], right[i]}, delayed[i], wets[i]);
+    }
+}
+
+// Whether a call may finish in passes (finishPass): full lines that do not
+// wrap during the call, and no cross-feed.
+template <class Voicing, class Cell>
+[[gnu::always_inline]] inline bool passesFinish(const Cell& cell, int32_t frames) {
+    if constexpr (Voicing::crossFeed || !std::is_same_v<decltype(Cell::delayLeft), DelayTap>)
+        return false;
+    else
+        return cell.delayLeft.writeIndex + frames - 1 <= cell.delayLeft.mask;
 }
 
 // Steps 6 to 8 of frame i, with the limited feedback of step 5 and what the
@@ -61,7 +98,7 @@ template <class Voicing, class T, class Cell>
         cell.delayLeft.write(flushTiny(0.5f * (in[0] * a + in[1] * a) + fb[1]));
         cell.delayRight.write(flushTiny(fb[0]));
     } else {
-        const T x = flushTiny(in * a + fb);
+        const T x = lineInput(in, a, fb);
         cell.delayLeft.write(x[0]);
         cell.delayRight.write(x[1]);
     }
@@ -70,7 +107,7 @@ template <class Voicing, class T, class Cell>
         wet = Voicing::outputPrepared(wet, prepared);
     else
         Voicing::output(cell, context, i, in, delayed, wet);
-    const T out = in * (1.0f - kDryDuck * a) + kWetLevel * wet;
+    const T out = mixed(in, a, wet);
     left[i] = out[0];
     right[i] = out[1];
 }
@@ -87,6 +124,16 @@ template <class T, class Cell>
     return at[0] > nearest && at[1] > nearest && at[0] < farthest && at[1] < farthest;
 }
 
+// readSteady into an array of frame pairs.
+template <class T>
+[[gnu::always_inline]] inline bool readSteadyPairs(T* delayed, const float* left,
+                                                   const float* right, int32_t mask, int32_t first,
+                                                   T at, int32_t frames) {
+    static_assert(sizeof(T) == 2 * sizeof(float), "a frame pair is two floats");
+    return readSteady(left, right, mask, first, at[0], at[1], frames,
+                      reinterpret_cast<float*>(delayed));
+}
+
 // The reads of a whole call at positions that stand still, each line in one
 // run (readSteady), when the call's writes cannot reach them and the lines
 // are full; false when some read must be made frame by frame.
@@ -95,28 +142,20 @@ template <class T, class Cell>
                                                   T* delayed) {
     if constexpr (std::is_same_v<decltype(Cell::delayLeft), DelayTap>) {
         if (!clearOfWrites(cell, at, frames - 1)) return false;
-        static_assert(sizeof(T) == 2 * sizeof(float), "a frame pair is two floats");
-        return readSteady(cell.delayLeft.buffer, cell.delayRight.buffer, cell.delayLeft.mask,
-                          cell.delayLeft.writeIndex, at[0], at[1], frames,
-                          reinterpret_cast<float*>(delayed));
+        return readSteadyPairs(delayed, cell.delayLeft.buffer, cell.delayRight.buffer,
+                               cell.delayLeft.mask, cell.delayLeft.writeIndex, at, frames);
     } else {
         return false;
     }
 }
 
-// The feedback limiter over a call's pairs, two frames at a time (an odd
-// count is completed by a silent pair at sent[frames]). A call whose every
-// lane lies below the knee passes unchanged, as the knee would leave it,
-// decided once for the call; a NaN fails the test and goes through the knee.
+// The feedback knee over a call's pairs, two frames at a time (an odd count
+// is completed by a silent pair at sent[frames]), for a call where some lane
+// reaches it.
 template <class T>
 [[gnu::always_inline]] inline void limitFeedbackPass(T* sent, int32_t frames) {
-    QuadMask below = {-1, -1, -1, -1};
-    for (int32_t i = 0; i < frames; i += 2) {
-        Quad q;
-        std::memcpy(&q, &sent[i], sizeof q);
-        below &= absOf(q) < 0.5f;
-    }
-    if ((below[0] & below[1] & below[2] & below[3]) != 0) return;
+    using Quad = typename TwoFrames<T>::type;
+    static_assert(sizeof(Quad) == 2 * sizeof(T), "two frames' pairs");
     for (int32_t i = 0; i < frames; i += 2) {
         Quad q;
         std::memcpy(&q, &sent[i], sizeof q);
@@ -130,44 +169,32 @@ template <class T>
 // frames at a time: the writes, the output stage, the mix. The operations are
 // finishFrame's, frame by frame; only their order across frames changes,
 // which nothing reads in between (the call's reads are done, the voicing's
-// output stage does not read the lines). For full lines that do not wrap
-// during the call and voicings without cross-feed; false, doing nothing,
-// otherwise.
+// output stage does not read the lines). False, doing nothing, where
+// passesFinish does not hold.
 template <class Voicing, class T, class Cell>
 [[gnu::always_inline]] inline bool finishPass(Cell& cell, CallContext& context,
                                               float* __restrict left, float* __restrict right,
                                               const float* __restrict ramp, int32_t frames,
                                               const T* delayed, T* wets, const T* sent,
                                               const T* prepared) {
-    if constexpr (Voicing::crossFeed || !std::is_same_v<decltype(Cell::delayLeft), DelayTap>) {
-        return false;
-    } else {
-        const int32_t first = cell.delayLeft.writeIndex;
-        const int32_t mask = cell.delayLeft.mask;
-        if (first + frames - 1 > mask) return false;
-        float* __restrict lineLeft = cell.delayLeft.buffer + first;
-        float* __restrict lineRight = cell.delayRight.buffer + first;
-        const float* fb = reinterpret_cast<const float*>(sent);
-        for (int32_t i = 0; i < frames; ++i) {
-            lineLeft[i] = flushTiny(left[i] * ramp[i] + fb[2 * i]);
-            lineRight[i] = flushTiny(right[i] * ramp[i] + fb[2 * i + 1]);
-        }
-        cell.delayLeft.writeIndex = (first + frames) & mask;
-        cell.delayRight.writeIndex = cell.delayLeft.writeIndex;
-        for (int32_t i = 0; i < frames; ++i) {
-            if constexpr (Voicing::framePrepared)
-                wets[i] = Voicing::outputPrepared(wets[i], prepared[i]);
-            else
-                Voicing::output(cell, context, i, T{left[i], right[i]}, delayed[i], wets[i]);
-        }
-        const float* wet = reinterpret_cast<const float*>(wets);
-        for (int32_t i = 0; i < frames; ++i) {
-            const float dry = 1.0f - kDryDuck * ramp[i];
-            left[i] = left[i] * dry + kWetLevel * wet[2 * i];
-            right[i] = right[i] * dry + kWetLevel * wet[2 * i + 1];
-        }
-        return true;
+    if (!passesFinish<Voicing>(cell, frames)) return false;
+    const int32_t first = cell.delayLeft.writeIndex;
+    float* __restrict lineLeft = cell.delayLeft.buffer + first;
+    float* __restrict lineRight = cell.delayRight.buffer + first;
+    const float* fb = reinterpret_cast<const float*>(sent);
+    for (int32_t i = 0; i < frames; ++i) {
+        lineLeft[i] = lineInput(left[i], ramp[i], fb[2 * i]);
+        lineRight[i] = lineInput(right[i], ramp[i], fb[2 * i + 1]);
     }
+    cell.delayLeft.writeIndex = (first + frames) & cell.delayLeft.mask;
+    cell.delayRight.writeIndex = cell.delayLeft.writeIndex;
+    outputPass<Voicing>(cell, context, left, right, frames, delayed, wets, prepared);
+    const float* wet = reinterpret_cast<const float*>(wets);
+    for (int32_t i = 0; i < frames; ++i) {
+        left[i] = mixed(left[i], ramp[i], wet[2 * i]);
+        right[i] = mixed(right[i], ramp[i], wet[2 * i + 1]);
+    }
+    return true;
 }
 
 // The frame on ScalarPair, one frame after the other; when the delay and the
@@ -209,15 +236,17 @@ struct ScalarFrame {
     }
 };
 
-// The same frame on Pair. The glide and the read positions depend on no
+// The same frame on a vector pair type (Pair, or the NEON lanes of the 32-bit
+// ARM build). The glide and the read positions depend on no
 // sample, so they are computed for the whole call first. When no frame of
 // the call reads a slot that an earlier frame of the call writes, the reads
 // do not depend on the writes, and neither does the wet stage: reads, wet
 // stage and the rest of the frame then run in passes of their own over the
 // call, which lets the processor overlap many frames. Otherwise each frame
 // runs in turn.
-struct PairFrame {
-    using T = Pair;
+template <class P>
+struct PairFrameOf {
+    using T = P;
 
     template <class Voicing, class Cell>
     [[gnu::always_inline]] static void run(Cell& cell, StereoFilters<T>& filters,
@@ -262,12 +291,16 @@ struct PairFrame {
                 for (int32_t i = 0; i < frames; ++i)
                     delayed[i] = readLines(cell, still ? p : at[i], (first + i) & cell.delayLeft.mask);
             }
+            // A call whose every lane lies below the knee passes unchanged, as
+            // the knee would leave it (a NaN is not below and takes the knee).
+            auto below = allLanes(T{});
             for (int32_t i = 0; i < frames; ++i) {
                 wets[i] = Voicing::wet(cell, filters, context, delayed[i]);
                 sent[i] = wets[i] * context.feedback;
+                below = below & lanesBelow(absOf(sent[i]), 0.5f);
             }
             if (frames % 2 != 0) sent[frames] = T{0.0f, 0.0f};
-            limitFeedbackPass(sent, frames);
+            if (!allSet(below)) limitFeedbackPass(sent, frames);
             if (!finishPass<Voicing>(cell, context, left, right, ramp, frames, delayed, wets, sent,
                                      prepared)) {
                 for (int32_t i = 0; i < frames; ++i)
@@ -300,9 +333,13 @@ void runCall(CellState& record, CallContext& callContext, float* left, float* ri
     cell.storeTo(record);
 }
 
+using PairFrame = PairFrameOf<Pair>;
+
 // The stereo-pair frame where the processor has two-lane arithmetic; both
 // give the same samples (the tests run both on every target).
-template <class Voicing, bool StereoPairs = kStereoPairFrame>
+using DefaultFrame = std::conditional_t<kStereoPairFrame, PairFrame, ScalarFrame>;
+
+template <class Voicing, class Frame = DefaultFrame>
 void runEchoFrame(CellState& record, CallContext& context, float* left, float* right,
                   const float* ramp, int32_t frames) {
     // The slots the next call writes have not been touched for a whole turn
@@ -328,7 +365,6 @@ void runEchoFrame(CellState& record, CallContext& context, float* left, float* r
     // unwritten slot, and the working copies without the check read the same.
     const float longest = std::max(record.currentDelay, context.targetDelay);
     const float reach = 1.75f * longest + record.glitchOffset + 330.0f;
-    using Frame = std::conditional_t<StereoPairs, PairFrame, ScalarFrame>;
     if (record.delayLeft.full() || reach < static_cast<float>(record.delayLeft.dirty))
         runCall<Frame, Voicing, DelayTap>(record, context, left, right, ramp, frames);
     else

@@ -14,9 +14,9 @@ template <class T>
     const T magnitude = absOf(x);
     const T u = 2.5f * (magnitude - 0.5f);
     // u is not below -1.25 here, so of rationalTanh's limits only +4.97 applies.
-    const T limited = 0.5f + 0.4f * (u > 4.97f ? 1.0f : tanhApproxRational(u));
-    const T signedLimited = x < 0.0f ? -limited : limited;
-    return magnitude < 0.5f ? x : signedLimited;
+    const T limited = 0.5f + 0.4f * select(u > 4.97f, 1.0f, tanhApproxRational(u));
+    const T signedLimited = select(x < 0.0f, -limited, limited);
+    return select(magnitude < 0.5f, x, signedLimited);
 }
 
 // The knee only when a lane needs it.

@@ -12,7 +12,7 @@ namespace vok {
 
 template <class T>
 [[gnu::always_inline]] inline T flushTiny(T x) {
-    return absOf(x) < 1e-15f ? 0.0f : x;
+    return select(absOf(x) < 1e-15f, 0.0f, x);
 }
 
 #if defined(__aarch64__)

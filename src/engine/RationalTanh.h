@@ -6,11 +6,10 @@
 
 namespace vok {
 
-// +-1 beyond +-4.97. On a float only the chosen value is computed; on a pair
-// both are, and each lane selects.
+// +-1 beyond +-4.97, each lane selecting.
 template <class T>
 [[gnu::always_inline]] inline T rationalTanh(T x) {
-    return x > 4.97f ? 1.0f : (x < -4.97f ? -1.0f : tanhApproxRational(x));
+    return select(x > 4.97f, 1.0f, select(x < -4.97f, -1.0f, tanhApproxRational(x)));
 }
 
 [[gnu::always_inline]] inline ScalarPair rationalTanh(ScalarPair x) {

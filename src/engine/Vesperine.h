@@ -6,6 +6,7 @@
 
 #include "engine/BiquadDesign.h"
 #include "engine/CellState.h"
+#include "engine/CpuFeatures.h"
 #include "engine/InputMemo.h"
 #include "grid/FxGrid.h"
 
@@ -34,6 +35,8 @@ public:
 
     CellState cells[kCellCount];
     uint32_t randomState = 0x9E3779B9u;
+    // Whether the cells run their NEON build (32-bit ARM with NEON only).
+    bool neonCells = kNeonCellBuild && processorHasNeon();
 
 private:
     // Every cell's filter designs (pair A, pair B) and the ducking

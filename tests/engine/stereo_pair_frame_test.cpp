@@ -131,9 +131,9 @@ void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t ot
         b = a;
         CallContext cs = contextOf(*scalar.engine);
         CallContext cp = contextOf(*paired.engine);
-        runEchoFrame<Voicing, false>(scalar.state(), cs, a.data(), a.data() + kSubBlockFrames, ramp,
+        runEchoFrame<Voicing, ScalarFrame>(scalar.state(), cs, a.data(), a.data() + kSubBlockFrames, ramp,
                                      n);
-        runEchoFrame<Voicing, true>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames, ramp,
+        runEchoFrame<Voicing, PairFrame>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames, ramp,
                                     n);
         ASSERT_TRUE(sameBits(a.data(), b.data(), a.size())) << "cell " << cell << ", call " << call;
         ASSERT_FALSE(anyNaN(a)) << "cell " << cell << ", call " << call;
