@@ -4,7 +4,8 @@
 #
 #   bench/golden.sh OUTDIR [LIBDIR]
 #
-# LIBDIR holds <target>/vesperine.so (default: dist). Writes OUTDIR/<target>.txt.
+# LIBDIR holds <target>/vesperine.so (default: dist). Writes OUTDIR/<target>.txt, and
+# OUTDIR/armhf-vfp.txt: the 32-bit library on a processor without NEON (its baseline build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$1
@@ -21,5 +22,8 @@ qemu-arm -cpu cortex-a7 -L /usr/arm-linux-gnueabihf build/golden/armhf \
     "$libs/armhf/vesperine.so" >"$out/armhf.txt" &
 qemu-aarch64 -cpu cortex-a53 -L /usr/aarch64-linux-gnu build/golden/arm64 \
     "$libs/arm64/vesperine.so" >"$out/arm64.txt" &
+# The 32-bit library again on a processor without NEON, where it takes its baseline build.
+qemu-arm -cpu cortex-r5f -L /usr/arm-linux-gnueabihf build/golden/armhf \
+    "$libs/armhf/vesperine.so" >"$out/armhf-vfp.txt" &
 wait
 wc -l "$out"/*.txt
