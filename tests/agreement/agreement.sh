@@ -2,7 +2,9 @@
 # Cross-target agreement: renders every factory program (10 s of the fixed test signal at
 # 48 kHz in 128-frame blocks, 124 BPM from the host's time record) with the native library and,
 # under qemu, with the armhf and arm64 libraries, then compares the ARM renders with the native
-# ones sample by sample and prints the largest difference per program in dBFS.
+# ones sample by sample and prints the largest difference per program in dBFS. The armhf library
+# renders twice: on a Cortex-A7, which has NEON, and on a Cortex-R5F, which has VFPv3-D16 only,
+# so that both of its builds of the cells are held to the native samples.
 #
 # Bit-exact is required, with one known exception: arm64's glibc tanf differs from the one of
 # x86_64 and armhf by one ulp for a few of the arguments that the Filter Sweep voicing passes, so
@@ -21,6 +23,7 @@ render_tool=tests/agreement/vesperine-agreement-render
 runner_native=()
 runner_armhf=(qemu-arm -cpu cortex-a7 -L /usr/arm-linux-gnueabihf)
 runner_arm64=(qemu-aarch64 -cpu cortex-a53 -L /usr/aarch64-linux-gnu)
+runner_armhf_vfp=(qemu-arm -cpu cortex-r5f -L /usr/arm-linux-gnueabihf)
 
 for target in native armhf arm64; do
     for file in "build/$target/$render_tool" "dist/$target/vesperine.so"; do
@@ -31,19 +34,21 @@ for target in native armhf arm64; do
     done
 done
 
+renders=(native armhf arm64 armhf_vfp)
 pids=()
-for target in native armhf arm64; do
-    rm -rf "${out:?}/$target"
-    mkdir -p "$out/$target"
-    runner="runner_${target}[@]"
-    "${!runner}" "build/$target/$render_tool" render "dist/$target/vesperine.so" "$out/$target" \
-        >"$out/$target.log" 2>&1 &
+for render in "${renders[@]}"; do
+    target=${render%_vfp}
+    rm -rf "${out:?}/$render"
+    mkdir -p "$out/$render"
+    runner="runner_${render}[@]"
+    "${!runner}" "build/$target/$render_tool" render "dist/$target/vesperine.so" "$out/$render" \
+        >"$out/$render.log" 2>&1 &
     pids+=($!)
 done
 status=0
-for i in 0 1 2; do
+for i in "${!renders[@]}"; do
     if ! wait "${pids[$i]}"; then
-        target=$(echo native armhf arm64 | cut -d' ' -f$((i + 1)))
+        target=${renders[$i]}
         echo "agreement: the $target render failed:" >&2
         cat "$out/$target.log" >&2
         status=1
@@ -55,6 +60,8 @@ compare="build/native/$render_tool"
 failed=""
 echo "armhf against native:"
 "$compare" compare "$out/native" "$out/armhf" || failed="$failed armhf"
+echo "armhf without NEON against native:"
+"$compare" compare "$out/native" "$out/armhf_vfp" || failed="$failed armhf-without-NEON"
 echo "arm64 against native:"
 "$compare" compare "$out/native" "$out/arm64" --tolerate "Sweep Throw=$TANF_TOLERANCE_DBFS" || failed="$failed arm64"
 if [ -n "$failed" ]; then

@@ -1,182 +1,22 @@
 // The stereo-pair frame (two channels as the lanes of one vector, reads and
-// wet stages in passes of their own) must give every voicing exactly the
-// samples and the state of the scalar frame, whether its reads may be
-// separated from its writes (long delays) or not (the shortest delays).
+// wet stages in passes of their own) against the scalar frame.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
-#include "engine/BasicVoicings.h"
-#include "engine/CellRig.h"
-#include "engine/DarkVoicing.h"
-#include "engine/DistortVoicing.h"
-#include "engine/DuckedVoicing.h"
-#include "engine/EchoFrame.h"
-#include "engine/FilterSweepVoicing.h"
-#include "engine/GhostVoicing.h"
-#include "engine/GlitchVoicing.h"
-#include "engine/LofiVoicing.h"
-#include "engine/PitchShiftVoicing.h"
-#include "engine/ReverseVoicing.h"
-#include "engine/RotaVoicing.h"
-#include "engine/TapeVoicing.h"
-#include "engine/VibratoVoicing.h"
+#include "engine/FrameComparison.h"
 
 namespace vok::test {
 namespace {
 
-// Buffers a voicing does not use are empty (and have no storage).
-bool sameBits(const float* a, const float* b, size_t n) {
-    return n == 0 || std::memcmp(a, b, n * sizeof(float)) == 0;
-}
-
-void expectSameState(const CellState& a, const CellState& b, int32_t cell) {
-    SCOPED_TRACE(cell);
-    EXPECT_EQ(a.delayLeft.writeIndex, b.delayLeft.writeIndex);
-    EXPECT_EQ(a.delayRight.writeIndex, b.delayRight.writeIndex);
-    EXPECT_EQ(a.delayLeft.dirty, b.delayLeft.dirty);
-    EXPECT_TRUE(
-        sameBits(a.delayLeft.buffer.data(), b.delayLeft.buffer.data(), a.delayLeft.buffer.size()));
-    EXPECT_TRUE(sameBits(a.delayRight.buffer.data(), b.delayRight.buffer.data(),
-                         a.delayRight.buffer.size()));
-    const Biquad* fa[] = {&a.filterALeft, &a.filterARight, &a.filterBLeft, &a.filterBRight};
-    const Biquad* fb[] = {&b.filterALeft, &b.filterARight, &b.filterBLeft, &b.filterBRight};
-    for (int f = 0; f < 4; ++f) {
-        EXPECT_TRUE(sameBits(&fa[f]->z1, &fb[f]->z1, 1)) << "filter " << f;
-        EXPECT_TRUE(sameBits(&fa[f]->z2, &fb[f]->z2, 1)) << "filter " << f;
-    }
-    for (const auto* pair : {&a.sweepLeft, &a.sweepRight}) {
-        const auto& other = pair == &a.sweepLeft ? b.sweepLeft : b.sweepRight;
-        EXPECT_TRUE(sameBits(&pair->ic1eq, &other.ic1eq, 1));
-        EXPECT_TRUE(sameBits(&pair->ic2eq, &other.ic2eq, 1));
-        EXPECT_TRUE(sameBits(&pair->band, &other.band, 1));
-    }
-    EXPECT_TRUE(sameBits(&a.currentDelay, &b.currentDelay, 1));
-    EXPECT_TRUE(sameBits(&a.lfoPhase, &b.lfoPhase, 1));
-    EXPECT_TRUE(sameBits(&a.duckGain, &b.duckGain, 1));
-    EXPECT_TRUE(sameBits(&a.duck.envelope, &b.duck.envelope, 1));
-    EXPECT_TRUE(sameBits(&a.crush.heldLeft, &b.crush.heldLeft, 1));
-    EXPECT_EQ(a.glitchSlot, b.glitchSlot);
-    EXPECT_TRUE(sameBits(&a.glitchOffset, &b.glitchOffset, 1));
-    EXPECT_TRUE(sameBits(&a.pitch.phase, &b.pitch.phase, 1));
-    EXPECT_EQ(a.pitch.writeIndex, b.pitch.writeIndex);
-    EXPECT_TRUE(
-        sameBits(a.pitch.bufferLeft.data(), b.pitch.bufferLeft.data(), a.pitch.bufferLeft.size()));
-    EXPECT_EQ(a.reverser.position, b.reverser.position);
-    EXPECT_EQ(a.reverser.ready, b.reverser.ready);
-    EXPECT_TRUE(sameBits(a.reverser.bufferLeft.data(), b.reverser.bufferLeft.data(),
-                         a.reverser.bufferLeft.size()));
-    for (int s = 0; s < 8; ++s) {
-        EXPECT_EQ(a.diffuser[s].index, b.diffuser[s].index);
-        EXPECT_TRUE(sameBits(a.diffuser[s].buffer.data(), b.diffuser[s].buffer.data(),
-                             a.diffuser[s].buffer.size()));
-    }
-}
-
-CallContext contextOf(Vesperine& engine) {
-    return CallContext{engine.targetDelay(),  engine.feedbackFactor(),  engine.sampleRate,
-                       engine.beatsPerSample, engine.blockBeatPosition, &engine.randomState};
-}
-
-// The delay lines a run starts from: freshly reset and filling, filling
-// after a reset with every slot still holding a non-number from before it
-// (none may be heard), or full (every slot counts as written: the working
-// copies without the filling check).
-enum class Lines { Filling, FillingOverStale, Full };
-
-void prepareLines(CellState& cell, Lines lines) {
-    for (DelayLine* line : {&cell.delayLeft, &cell.delayRight}) {
-        if (lines == Lines::FillingOverStale) {
-            for (size_t i = 0; i < line->buffer.size(); ++i) line->buffer[i] = __builtin_nanf("");
-        }
-        if (lines == Lines::Full) line->dirty = line->mask + 1;
-    }
-}
-
-bool anyNaN(const std::vector<float>& samples) {
-    for (float x : samples) {
-        if (std::isnan(x)) return true;
-    }
-    return false;
-}
-
-// Runs one voicing through both frames over calls of varied lengths with a
-// varying amount, loud noise (so the feedback knee is taken) and, halfway,
-// a change of division that makes the delay glide.
-template <class Voicing>
-void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t otherSpeed,
-                   Lines lines) {
-    CellRig scalar(cell, samplesPerBeat, speed, 90.0f, 48000.0);
-    CellRig paired(cell, samplesPerBeat, speed, 90.0f, 48000.0);
-    prepareLines(scalar.state(), lines);
-    prepareLines(paired.state(), lines);
-    const std::vector<float> inL = noise(20000, 0.9f, 7u), inR = noise(20000, 0.9f, 99u);
-    std::vector<float> a(2 * kSubBlockFrames), b(2 * kSubBlockFrames);
-    size_t at = 0;
-    double beat = 0.25;
-    for (int call = 0; at + kSubBlockFrames <= inL.size(); ++call) {
-        if (call == 150) {
-            scalar.engine->setParameterPlain(kSpeedParameter, static_cast<float>(otherSpeed));
-            paired.engine->setParameterPlain(kSpeedParameter, static_cast<float>(otherSpeed));
-        }
-        const int32_t n = 1 + (call * 37) % kSubBlockFrames;
-        float ramp[kSubBlockFrames];
-        for (int32_t i = 0; i < n; ++i) ramp[i] = static_cast<float>((call + i) % 11) * 0.1f;
-        for (CellRig* rig : {&scalar, &paired}) rig->engine->blockBeatPosition = beat;
-        std::memcpy(a.data(), inL.data() + at, n * sizeof(float));
-        std::memcpy(a.data() + kSubBlockFrames, inR.data() + at, n * sizeof(float));
-        b = a;
-        CallContext cs = contextOf(*scalar.engine);
-        CallContext cp = contextOf(*paired.engine);
-        runEchoFrame<Voicing, ScalarFrame>(scalar.state(), cs, a.data(), a.data() + kSubBlockFrames, ramp,
-                                     n);
-        runEchoFrame<Voicing, PairFrame>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames, ramp,
-                                    n);
-        ASSERT_TRUE(sameBits(a.data(), b.data(), a.size())) << "cell " << cell << ", call " << call;
-        ASSERT_FALSE(anyNaN(a)) << "cell " << cell << ", call " << call;
-        at += static_cast<size_t>(n);
-        beat += n * scalar.engine->beatsPerSample;
-    }
-    expectSameState(scalar.state(), paired.state(), cell);
-    EXPECT_EQ(scalar.engine->randomState, paired.engine->randomState);
-}
-
-using Comparison = void (*)(int32_t, float, int32_t, int32_t, Lines);
-
-struct VoicingCase {
-    int32_t cell;
-    Comparison compare;
-};
-
-const VoicingCase kVoicings[] = {
-    {kClean, compareFrames<CleanVoicing>},     {kPingPong, compareFrames<PingPongVoicing>},
-    {kTape, compareFrames<TapeVoicing>},       {kLofi, compareFrames<LofiVoicing>},
-    {kDark, compareFrames<DarkVoicing>},       {kFilterSweep, compareFrames<FilterSweepVoicing>},
-    {kPitchUp, compareFrames<PitchUpVoicing>}, {kPitchDown, compareFrames<PitchDownVoicing>},
-    {kReverse, compareFrames<ReverseVoicing>}, {kDistort, compareFrames<DistortVoicing>},
-    {kRota, compareFrames<RotaVoicing>},       {kVibrato, compareFrames<VibratoVoicing>},
-    {kSplit, compareFrames<SplitVoicing>},     {kDucked, compareFrames<DuckedVoicing>},
-    {kGlitch, compareFrames<GlitchVoicing>},   {kGhost, compareFrames<GhostVoicing>},
-};
-
 // Echo times of some hundred frames: every call's reads lie before its writes.
 TEST(StereoPairFrame, SameSamplesAndStateWithLongDelays) {
-    for (Lines lines : {Lines::Filling, Lines::FillingOverStale, Lines::Full}) {
-        for (const VoicingCase& v : kVoicings)
-            v.compare(v.cell, 2400.0f, kQuarter, kSixteenth, lines);
-    }
+    for (Lines lines : kAllLines) compareAllVoicings<PairFrame>(2400.0f, kQuarter, kSixteenth, lines);
 }
 
 // 32 to 64 frames (a thirty-second at 256 and 512 frames per beat): reads
 // reach into what the same call writes, so each frame reads in turn.
 TEST(StereoPairFrame, SameSamplesAndStateWithShortestDelays) {
-    for (Lines lines : {Lines::Filling, Lines::FillingOverStale, Lines::Full}) {
-        for (const VoicingCase& v : kVoicings)
-            v.compare(v.cell, 256.0f, kThirtySecond, kSixteenth, lines);
-    }
+    for (Lines lines : kAllLines)
+        compareAllVoicings<PairFrame>(256.0f, kThirtySecond, kSixteenth, lines);
 }
 
 }  // namespace
