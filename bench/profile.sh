@@ -3,7 +3,8 @@
 # plug-in, counted under qemu-user over the steady window of bench/instructions.sh (seconds 6 to
 # 8). The library is built again with debug information (the same code: -g changes no
 # instruction), and each executed instruction is named after the innermost function it was
-# inlined from, the small arithmetic helpers (operators, lane helpers) counted with their caller.
+# inlined from, the small arithmetic helpers (operators, lane helpers, NEON intrinsics) counted
+# with their caller.
 #
 #   bench/profile.sh TARGET SCENARIO     (TARGET native|armhf|arm64; SCENARIO as for
 #                                         count_instructions: init, link16, moving, cellK)
@@ -61,7 +62,10 @@ awk -v frames="$frames" '
     NR == FNR { count[$1] = $2; next }
     /^0x/ { flush(); addr = $0; sub(/^0x0*/, "", addr); if (addr == "") addr = "0"; name = ""; expect = 1; next }
     expect == 1 {
-        f = $0; gsub(/ __vector\([0-9]+\)/, "x__vector", f); sub(/\(.*$/, "", f)
+        f = $0; gsub(/ __vector\([0-9]+\)/, "x__vector", f)
+        gsub(/\(anonymous namespace\)::/, "", f); sub(/\(.*$/, "", f)
+        # NEON intrinsics (no scope) count with their caller too.
+        if (f !~ /::/ && f ~ /^v/) f = "operator"
         if (name == "" && f !~ /operator|absOf|allBelow|asFloat|floorToInt|^std::|^__/) name = f
         expect = 2; next
     }
