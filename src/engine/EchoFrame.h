@@ -164,6 +164,19 @@ template <class T>
     }
 }
 
+// A lane type may take finishPass's writes and mix four frames at a time and
+// return how many frames it did (NeonLanes.h); here the frame loops do them
+// all, which the compiler vectorises where it can.
+template <class T>
+[[gnu::always_inline]] inline int32_t writeFours(const T*, float*, float*, const float*,
+                                                 const float*, const float*, int32_t) {
+    return 0;
+}
+template <class T>
+[[gnu::always_inline]] inline int32_t mixFours(const T*, float*, float*, const float*, int32_t) {
+    return 0;
+}
+
 // Steps 6 to 8 of a whole call whose wet pairs and limited feedback are known
 // (wets, sent), in passes over the call that the processor runs several
 // frames at a time: the writes, the output stage, the mix. The operations are
@@ -182,7 +195,8 @@ template <class Voicing, class T, class Cell>
     float* __restrict lineLeft = cell.delayLeft.buffer + first;
     float* __restrict lineRight = cell.delayRight.buffer + first;
     const float* fb = reinterpret_cast<const float*>(sent);
-    for (int32_t i = 0; i < frames; ++i) {
+    for (int32_t i = writeFours(sent, lineLeft, lineRight, left, right, ramp, frames); i < frames;
+         ++i) {
         lineLeft[i] = lineInput(left[i], ramp[i], fb[2 * i]);
         lineRight[i] = lineInput(right[i], ramp[i], fb[2 * i + 1]);
     }
@@ -190,7 +204,7 @@ template <class Voicing, class T, class Cell>
     cell.delayRight.writeIndex = cell.delayLeft.writeIndex;
     outputPass<Voicing>(cell, context, left, right, frames, delayed, wets, prepared);
     const float* wet = reinterpret_cast<const float*>(wets);
-    for (int32_t i = 0; i < frames; ++i) {
+    for (int32_t i = mixFours(wets, left, right, ramp, frames); i < frames; ++i) {
         left[i] = mixed(left[i], ramp[i], wet[2 * i]);
         right[i] = mixed(right[i], ramp[i], wet[2 * i + 1]);
     }

@@ -238,17 +238,13 @@ inline bool readSteadyPairs(NeonPair* delayed, const float* left, const float* r
     return true;
 }
 
-// finishPass four frames at a time: a channel's frames, amounts and the
-// feedback or wet pairs' lanes (taken apart by vld2q) side by side.
-template <class Voicing, class Cell>
-inline bool finishPass(Cell& cell, CallContext& context, float* __restrict left,
-                       float* __restrict right, const float* __restrict ramp, int32_t frames,
-                       const NeonPair* delayed, NeonPair* wets, const NeonPair* sent,
-                       const NeonPair* prepared) {
-    if (!passesFinish<Voicing>(cell, frames)) return false;
-    const int32_t first = cell.delayLeft.writeIndex;
-    float* __restrict lineLeft = cell.delayLeft.buffer + first;
-    float* __restrict lineRight = cell.delayRight.buffer + first;
+// finishPass's writes and mix four frames at a time: a channel's frames,
+// amounts and the feedback or wet pairs' lanes (taken apart by vld2q) side by
+// side. Return the frames done; finishPass does the rest one by one.
+inline int32_t writeFours(const NeonPair* sent, float* __restrict lineLeft,
+                          float* __restrict lineRight, const float* __restrict left,
+                          const float* __restrict right, const float* __restrict ramp,
+                          int32_t frames) {
     const float* fb = reinterpret_cast<const float*>(sent);
     int32_t i = 0;
     for (; i + 4 <= frames; i += 4) {
@@ -259,26 +255,20 @@ inline bool finishPass(Cell& cell, CallContext& context, float* __restrict left,
         vst1q_f32(lineRight + i,
                   lineInput(NeonFour(vld1q_f32(right + i)), amount, NeonFour(feedback.val[1])).v);
     }
-    for (; i < frames; ++i) {
-        lineLeft[i] = lineInput(left[i], ramp[i], fb[2 * i]);
-        lineRight[i] = lineInput(right[i], ramp[i], fb[2 * i + 1]);
-    }
-    cell.delayLeft.writeIndex = (first + frames) & cell.delayLeft.mask;
-    cell.delayRight.writeIndex = cell.delayLeft.writeIndex;
-    outputPass<Voicing>(cell, context, left, right, frames, delayed, wets, prepared);
+    return i;
+}
+
+inline int32_t mixFours(const NeonPair* wets, float* __restrict left, float* __restrict right,
+                        const float* __restrict ramp, int32_t frames) {
     const float* wet = reinterpret_cast<const float*>(wets);
-    i = 0;
+    int32_t i = 0;
     for (; i + 4 <= frames; i += 4) {
         const NeonFour amount(vld1q_f32(ramp + i));
         const float32x4x2_t w = vld2q_f32(wet + 2 * i);
         vst1q_f32(left + i, mixed(NeonFour(vld1q_f32(left + i)), amount, NeonFour(w.val[0])).v);
         vst1q_f32(right + i, mixed(NeonFour(vld1q_f32(right + i)), amount, NeonFour(w.val[1])).v);
     }
-    for (; i < frames; ++i) {
-        left[i] = mixed(left[i], ramp[i], wet[2 * i]);
-        right[i] = mixed(right[i], ramp[i], wet[2 * i + 1]);
-    }
-    return true;
+    return i;
 }
 
 }  // namespace
