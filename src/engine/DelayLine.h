@@ -121,8 +121,8 @@ inline bool readSteady(const float* __restrict left, const float* __restrict rig
         }
     } else {
         for (int32_t k = 0; k < frames; ++k) {
-            out[2 * k] =
-                interpolated(left[(l.start + k) & mask], left[(l.start + k + 1) & mask], l.fraction);
+            out[2 * k] = interpolated(left[(l.start + k) & mask], left[(l.start + k + 1) & mask],
+                                      l.fraction);
             out[2 * k + 1] = interpolated(right[(r.start + k) & mask],
                                           right[(r.start + k + 1) & mask], r.fraction);
         }

@@ -251,13 +251,12 @@ struct ScalarFrame {
 };
 
 // The same frame on a vector pair type (Pair, or the NEON lanes of the 32-bit
-// ARM build). The glide and the read positions depend on no
-// sample, so they are computed for the whole call first. When no frame of
-// the call reads a slot that an earlier frame of the call writes, the reads
-// do not depend on the writes, and neither does the wet stage: reads, wet
-// stage and the rest of the frame then run in passes of their own over the
-// call, which lets the processor overlap many frames. Otherwise each frame
-// runs in turn.
+// ARM build). The glide and the read positions depend on no sample, so they
+// are computed for the whole call first. When no frame of the call reads a
+// slot that an earlier frame of the call writes, the reads do not depend on
+// the writes, and neither does the wet stage: reads, wet stage and the rest
+// of the frame then run in passes of their own over the call, which lets the
+// processor overlap many frames. Otherwise each frame runs in turn.
 template <class P>
 struct PairFrameOf {
     using T = P;
@@ -303,7 +302,8 @@ struct PairFrameOf {
             const int32_t first = cell.delayLeft.writeIndex;
             if (!(still && readCallSteady(cell, p, frames, delayed))) {
                 for (int32_t i = 0; i < frames; ++i)
-                    delayed[i] = readLines(cell, still ? p : at[i], (first + i) & cell.delayLeft.mask);
+                    delayed[i] =
+                        readLines(cell, still ? p : at[i], (first + i) & cell.delayLeft.mask);
             }
             // A call whose every lane lies below the knee passes unchanged, as
             // the knee would leave it (a NaN is not below and takes the knee).

@@ -1,10 +1,11 @@
 // The stereo-pair frame's sample type on 32-bit ARM processors with NEON:
-// both channels as the two lanes of a NEON register (NeonPair). GCC gives plain float vectors no NEON
-// arithmetic on 32-bit ARM, as NEON there always flushes subnormals; the
-// engine processes with subnormals flushed anyway (ScopedFlushToZero), where
-// NEON and VFP give the same results, so each operation here is its NEON
-// instruction and every lane runs the scalar frame's operations bit for bit.
-// A division, which NEON lacks, divides lane by lane.
+// both channels as the two lanes of a NEON register (NeonPair). GCC gives
+// plain float vectors no NEON arithmetic on 32-bit ARM, as NEON there always
+// flushes subnormals; the engine processes with subnormals flushed anyway
+// (ScopedFlushToZero), where NEON and VFP give the same results, so each
+// operation here is its NEON instruction and every lane runs the scalar
+// frame's operations bit for bit. A division, which NEON lacks, divides lane
+// by lane.
 //
 // Included by the NEON build of the cells alone (neon/RunCellNeon.cpp).
 #pragma once
@@ -227,8 +228,10 @@ inline bool readSteadyPairs(NeonPair* delayed, const float* left, const float* r
     int32_t k = 0;
     for (; k + 4 <= frames; k += 4) {
         float32x4x2_t pairs;
-        pairs.val[0] = interpolated(NeonFour(vld1q_f32(a + k)), NeonFour(vld1q_f32(a + k + 1)), fl).v;
-        pairs.val[1] = interpolated(NeonFour(vld1q_f32(b + k)), NeonFour(vld1q_f32(b + k + 1)), fr).v;
+        const NeonFour a0(vld1q_f32(a + k)), a1(vld1q_f32(a + k + 1));
+        const NeonFour b0(vld1q_f32(b + k)), b1(vld1q_f32(b + k + 1));
+        pairs.val[0] = interpolated(a0, a1, fl).v;
+        pairs.val[1] = interpolated(b0, b1, fr).v;
         vst2q_f32(out + 2 * k, pairs);
     }
     for (; k < frames; ++k) {

@@ -65,6 +65,8 @@ public:
 
 private:
     static constexpr int kTargetInputs = 4 + kCellCount;  // output, effect, mode, mix, amounts
+    void loadTargetInputs(float (&normalized)[kTargetInputs]) const;
+    float amountFrom(const float (&normalized)[kTargetInputs], int32_t cell) const;
     uint32_t targetKeys[kTargetInputs] = {};
     bool targetsValid = false;
     BlockTargets targets = {};

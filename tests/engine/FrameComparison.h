@@ -137,10 +137,10 @@ void compareFrames(int32_t cell, float samplesPerBeat, int32_t speed, int32_t ot
         b = a;
         CallContext cs = contextOf(*scalar.engine);
         CallContext cp = contextOf(*paired.engine);
-        runEchoFrame<Voicing, ScalarFrame>(scalar.state(), cs, a.data(), a.data() + kSubBlockFrames, ramp,
-                                     n);
-        runEchoFrame<Voicing, Frame>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames, ramp,
-                                    n);
+        runEchoFrame<Voicing, ScalarFrame>(scalar.state(), cs, a.data(),
+                                           a.data() + kSubBlockFrames, ramp, n);
+        runEchoFrame<Voicing, Frame>(paired.state(), cp, b.data(), b.data() + kSubBlockFrames,
+                                     ramp, n);
         ASSERT_TRUE(sameBits(a.data(), b.data(), a.size())) << "cell " << cell << ", call " << call;
         ASSERT_FALSE(anyNaN(a)) << "cell " << cell << ", call " << call;
         at += static_cast<size_t>(n);

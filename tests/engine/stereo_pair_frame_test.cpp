@@ -9,7 +9,8 @@ namespace {
 
 // Echo times of some hundred frames: every call's reads lie before its writes.
 TEST(StereoPairFrame, SameSamplesAndStateWithLongDelays) {
-    for (Lines lines : kAllLines) compareAllVoicings<PairFrame>(2400.0f, kQuarter, kSixteenth, lines);
+    for (Lines lines : kAllLines)
+        compareAllVoicings<PairFrame>(2400.0f, kQuarter, kSixteenth, lines);
 }
 
 // 32 to 64 frames (a thirty-second at 256 and 512 frames per beat): reads

@@ -14,7 +14,8 @@ using NeonFrame = PairFrameOf<NeonPair>;
 
 TEST(NeonPairFrame, SameSamplesAndStateWithLongDelays) {
     if (!processorHasNeon()) GTEST_SKIP() << "no NEON on this processor";
-    for (Lines lines : kAllLines) compareAllVoicings<NeonFrame>(2400.0f, kQuarter, kSixteenth, lines);
+    for (Lines lines : kAllLines)
+        compareAllVoicings<NeonFrame>(2400.0f, kQuarter, kSixteenth, lines);
 }
 
 TEST(NeonPairFrame, SameSamplesAndStateWithShortestDelays) {
