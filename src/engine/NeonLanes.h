@@ -43,10 +43,15 @@ struct NeonOps<float32x2_t> {
         return make(vget_lane_f32(a, 0) / vget_lane_f32(b, 0),
                     vget_lane_f32(a, 1) / vget_lane_f32(b, 1));
     }
-    static float32x2_t neg(float32x2_t a) { return vneg_f32(a); }
+    // The sign bit flipped, as negation does; vneg_f32 would be split up like
+    // the comparisons below.
+    static float32x2_t neg(float32x2_t a) {
+        return vreinterpret_f32_u32(veor_u32(vreinterpret_u32_f32(a), vdup_n_u32(0x80000000u)));
+    }
     static float32x2_t abs(float32x2_t a) { return vabs_f32(a); }
     // GCC writes vcgt_f32 as a vector comparison, which it then splits into
-    // scalar ones on 32-bit ARM for the reason above: the instruction itself.
+    // scalar ones on 32-bit ARM for the reason above; hence the instruction
+    // itself.
     static Mask greater(float32x2_t a, float32x2_t b) {
         Mask m;
         __asm__("vcgt.f32 %P0, %P1, %P2" : "=w"(m) : "w"(a), "w"(b));
