@@ -68,4 +68,4 @@ if [ -n "$failed" ]; then
     echo "agreement: renders differ on:$failed" >&2
     exit 1
 fi
-echo "agreement: every program agrees on all three targets"
+echo "agreement: every program agrees on all three targets, and on both 32-bit builds"
