@@ -112,6 +112,13 @@ template <class Voicing, class T, class Cell>
     right[i] = out[1];
 }
 
+// A glide whose step no longer changes the delay stays where it is for the
+// whole call (same operands, same result), so the call need not glide.
+template <class Cell>
+[[gnu::always_inline]] inline bool glideSettled(const Cell& cell, const CallContext& context) {
+    return glided(cell.currentDelay, context.targetDelay) == cell.currentDelay;
+}
+
 // Whether reads at `at` for frame i stay clear of the slots that the call's
 // writes reach: a read at delay d touches the slots d - 1 and d behind the
 // write position (rounded up, give or take the rounding of the position), and
@@ -222,9 +229,7 @@ struct ScalarFrame {
                                            CallContext& context, float* __restrict left,
                                            float* __restrict right, const float* __restrict ramp,
                                            int32_t frames) {
-        // A glide whose step no longer changes the delay stays where it is for
-        // the whole call (same operands, same result).
-        const bool settled = glided(cell.currentDelay, context.targetDelay) == cell.currentDelay;
+        const bool settled = glideSettled(cell, context);
         T steadyReads[kMaxCallFrames];
         const bool steady =
             settled && !Voicing::positionsMove &&
@@ -266,9 +271,7 @@ struct PairFrameOf {
                                            CallContext& context, float* __restrict left,
                                            float* __restrict right, const float* __restrict ramp,
                                            int32_t frames) {
-        // A glide whose step no longer changes the delay stays where it is for
-        // the whole call (same operands, same result).
-        const bool settled = glided(cell.currentDelay, context.targetDelay) == cell.currentDelay;
+        const bool settled = glideSettled(cell, context);
         const bool still = settled && !Voicing::positionsMove;
         // The read positions: p for the whole call when they stand still,
         // else at[i] frame by frame.

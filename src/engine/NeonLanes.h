@@ -164,10 +164,6 @@ template <class V>
     return NeonLanes<V>(NeonOps<V>::abs(x.v));
 }
 template <class V>
-[[gnu::always_inline]] inline bool allBelow(NeonLanes<V> x, float limit) {
-    return NeonOps<V>::all((x < limit).m);
-}
-template <class V>
 [[gnu::always_inline]] inline NeonMask<V> lanesBelow(NeonLanes<V> x, float limit) {
     return x < limit;
 }
@@ -178,6 +174,10 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline bool allSet(NeonMask<V> m) {
     return NeonOps<V>::all(m.m);
+}
+template <class V>
+[[gnu::always_inline]] inline bool allBelow(NeonLanes<V> x, float limit) {
+    return allSet(lanesBelow(x, limit));
 }
 // |1e-15| > |x| (false for a NaN) clears the lane.
 template <class V>

@@ -36,7 +36,7 @@ public:
     CellState cells[kCellCount];
     uint32_t randomState = 0x9E3779B9u;
     // Whether the cells run their NEON build (32-bit ARM with NEON only).
-    bool neonCells = kNeonCellBuild && processorHasNeon();
+    bool neonCells = processorHasNeon();
 
 private:
     // Every cell's filter designs (pair A, pair B) and the ducking
