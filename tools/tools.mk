@@ -3,21 +3,22 @@
 # the top-level Makefile, which provides library-<target>, check-<target> and build/native.
 #
 #   make demo             the built-in test phrase through three factory programs, dist/demo/
-#   make gallery          one picture per factory program and an overview, dist/gallery/
-#   make install          dist/native/vesperine.so as $(DESTDIR)$(PREFIX)/lib/vst/vesperine.so and
-#                         dist/native/vesperine.lv2/ as $(DESTDIR)$(PREFIX)/lib/lv2/vesperine.lv2/
-#                         (PREFIX=/usr/local; INSTALL_TARGET=armhf|arm64 installs an ARM build,
-#                         e.g. into the DESTDIR of a device image)
-#   make install-user     the same into ~/.vst and ~/.lv2, the per-user VST and LV2 paths
-#                         (USER_VST_DIR, USER_LV2_DIR)
+#   make gallery          one card per factory program (picture and sound), dist/gallery/
+#   make install          every edition of tools/package/editions from dist/native/ under
+#                         $(DESTDIR)$(PREFIX)/lib (PREFIX=/usr/local), and vesperine-render as
+#                         $(DESTDIR)$(PREFIX)/bin/vesperine-render; INSTALL_TARGET=armhf|arm64
+#                         installs an ARM build's editions (e.g. into the DESTDIR of a device image)
+#   make install-user     the editions into their per-user directories (~/.vst, ~/.lv2, ...) and
+#                         vesperine-render into ~/.local/bin
 #   make uninstall, make uninstall-user
-#   make package          dist/packages/vesperine_1.1.0_armhf.deb and ..._arm64.deb, each with
-#                         /usr/lib/vst/vesperine.so and /usr/lib/lv2/vesperine.lv2/
+#   make package          dist/packages/vesperine_<version>_<arch>.deb for amd64, armhf and arm64
+#                         (every edition under /usr/lib) and vesperine-render_<version>_amd64.deb
 #   make test-tools       the renderer through real files, the error paths, install, packages
-#   make readme-pictures  refresh the gallery pictures that README.md shows (docs/gallery/)
+#   make readme-pictures  refresh the gallery cards that README.md shows (docs/gallery/)
 
-# The plug-in reports version 1100: major, minor and patch digits.
-VESPERINE_VERSION := 1.1.0
+# The project's version, major.minor.patch, as src/framework/Version.h defines it.
+version_part = $(shell sed -n 's/^constexpr int32_t kVersion$(1) = \([0-9]*\);/\1/p' src/framework/Version.h)
+VESPERINE_VERSION := $(call version_part,Major).$(call version_part,Minor).$(call version_part,Patch)
 
 RENDER_BUILD ?= build/native
 RENDER_DIR ?= $(RENDER_BUILD)/tools/render
@@ -27,16 +28,13 @@ NATIVE_PLUGIN := dist/native/vesperine.so
 
 PREFIX ?= /usr/local
 DESTDIR ?=
-VST_DIR = $(DESTDIR)$(PREFIX)/lib/vst
-LV2_DIR = $(DESTDIR)$(PREFIX)/lib/lv2
-USER_VST_DIR ?= $(HOME)/.vst
-USER_LV2_DIR ?= $(HOME)/.lv2
+LIB_DIR = $(DESTDIR)$(PREFIX)/lib
+BIN_DIR = $(DESTDIR)$(PREFIX)/bin
+USER_BIN_DIR ?= $(HOME)/.local/bin
 INSTALL_TARGET ?= native
-# The bundle's files, the library first and the manifest last: a host that scans the directory
-# while it is being installed finds no manifest pointing at a missing file.
-BUNDLE_FILES := vesperine.so presets.ttl vesperine.ttl manifest.ttl
+INSTALL_EDITIONS := bash tools/package/install-editions.sh
 
-PACKAGE_TARGETS := armhf arm64
+PACKAGE_TARGETS := native armhf arm64
 PACKAGE_DIR := dist/packages
 MAINTAINER ?= KORRIDANE <vesperine@korridane.invalid>
 
@@ -52,43 +50,41 @@ demo: render-tool
 gallery: render-tool
 	@bash tools/gallery/make-gallery.sh $(RENDER) $(NATIVE_PLUGIN) dist/gallery
 
-# Each file is copied beside its destination under a temporary name and renamed over it, so a
-# running host keeps its old copy intact and a scanning host never reads half a file.
-install-file = install -D -m 0644 $(1) $(2).tmp && mv -f $(2).tmp $(2)
-
-# $(1): the VST directory, $(2): the LV2 directory.
-define install-plugin
-@$(call install-file,dist/$(INSTALL_TARGET)/vesperine.so,$(1)/vesperine.so)
-@$(foreach f,$(BUNDLE_FILES),\
-    $(call install-file,dist/$(INSTALL_TARGET)/vesperine.lv2/$(f),$(2)/vesperine.lv2/$(f));)
-@echo "installed $(1)/vesperine.so (VST 2.4)"
-@echo "installed $(2)/vesperine.lv2/ (LV2: $(BUNDLE_FILES))"
-@echo "rescan the plug-ins in your host"
+# The renderer runs on the build machine, so only a native install carries it. Copied under a
+# temporary name and renamed, as the editions are.
+define install-render
+$(if $(filter native,$(INSTALL_TARGET)),\
+    @install -D -m 0755 $(RENDER) $(1)/vesperine-render.tmp && \
+    mv -f $(1)/vesperine-render.tmp $(1)/vesperine-render && \
+    echo "installed $(1)/vesperine-render")
 endef
 
-# Only the bundle's own files go; a directory left holding anything else stays.
-define uninstall-plugin
-rm -f $(1)/vesperine.so $(BUNDLE_FILES:%=$(2)/vesperine.lv2/%)
-@rmdir --ignore-fail-on-non-empty $(2)/vesperine.lv2 2>/dev/null || true
-endef
+install: check-$(INSTALL_TARGET) $(if $(filter native,$(INSTALL_TARGET)),render-tool)
+	@$(INSTALL_EDITIONS) install system dist/$(INSTALL_TARGET) $(LIB_DIR)
+	$(call install-render,$(BIN_DIR))
+	@echo "rescan the plug-ins in your host"
 
-install: check-$(INSTALL_TARGET)
-	$(call install-plugin,$(VST_DIR),$(LV2_DIR))
-
-install-user: check-$(INSTALL_TARGET)
-	$(call install-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
+install-user: check-$(INSTALL_TARGET) $(if $(filter native,$(INSTALL_TARGET)),render-tool)
+	@$(INSTALL_EDITIONS) install user dist/$(INSTALL_TARGET) $(HOME)
+	$(call install-render,$(USER_BIN_DIR))
+	@echo "rescan the plug-ins in your host"
 
 uninstall:
-	$(call uninstall-plugin,$(VST_DIR),$(LV2_DIR))
+	@$(INSTALL_EDITIONS) uninstall system dist/$(INSTALL_TARGET) $(LIB_DIR)
+	rm -f $(BIN_DIR)/vesperine-render
 
 uninstall-user:
-	$(call uninstall-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
+	@$(INSTALL_EDITIONS) uninstall user dist/$(INSTALL_TARGET) $(HOME)
+	rm -f $(USER_BIN_DIR)/vesperine-render
 
 package: $(PACKAGE_TARGETS:%=package-%)
 
-package-native package-armhf package-arm64: package-%: check-%
-	@bash tools/package/build-deb.sh $* dist/$*/vesperine.so dist/$*/vesperine.lv2 \
-	    $(VESPERINE_VERSION) $(PACKAGE_DIR) '$(MAINTAINER)'
+package-armhf package-arm64: package-%: check-%
+	@bash tools/package/build-deb.sh $* dist/$* $(VESPERINE_VERSION) $(GLIBC_LIMIT) $(PACKAGE_DIR) '$(MAINTAINER)'
+
+package-native: check-native render-tool
+	@bash tools/package/build-deb.sh native dist/native $(VESPERINE_VERSION) $(GLIBC_LIMIT) \
+	    $(PACKAGE_DIR) '$(MAINTAINER)' $(RENDER)
 
 test-tools: render-tool package
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \

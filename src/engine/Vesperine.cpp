@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/BiquadDesign.h"
+#include "framework/Version.h"
 #include "grid/RoundIndex.h"
 #include "grid/SharedSampleRate.h"
 #include "presets/FactoryBank.h"
@@ -35,7 +36,7 @@ PluginDescriptor makeDescriptor() {
     d.effectName = "Vesperine";
     d.vendorName = "KORRIDANE";
     d.uniqueID = fourCharacterCode('Q', 'Z', 'V', 'R');
-    d.version = 1100;
+    d.version = kVstVersion;
     d.isSynth = false;
     d.numInputs = 2;
     d.numOutputs = 2;

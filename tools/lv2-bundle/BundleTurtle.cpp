@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "framework/Version.h"
 #include "lv2/PortLayout.h"
 
 namespace vok::lv2 {
@@ -152,8 +153,9 @@ std::string pluginTurtle(const Plugin& plugin) {
         << "    doap:maintainer [ foaf:name " << quoted(d.vendorName) << " ] ;\n"
         << "    rdfs:comment \"A stereo echo in sixteen voicings that run in series, in time "
            "with the host's tempo.\" ;\n"
-        // An even minor version marks a release for LV2 hosts.
-        << "    lv2:minorVersion 2 ;\n    lv2:microVersion 0 ;\n"
+        << "    doap:license <https://spdx.org/licenses/MIT> ;\n"
+        << "    lv2:minorVersion " << kLv2MinorVersion << " ;\n"
+        << "    lv2:microVersion " << kLv2MicroVersion << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
         << "    pg:mainInput " << groupUri("in") << " ;\n"
         << "    pg:mainOutput " << groupUri("out") << " ;\n"
