@@ -89,7 +89,7 @@ package-native: check-native render-tool
 test-tools: render-tool package
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \
 	    --plugin $(NATIVE_PLUGIN) --dist dist --packages $(PACKAGE_DIR) \
-	    --version $(VESPERINE_VERSION) --make '$(MAKE)'
+	    --version $(VESPERINE_VERSION) --glibc $(GLIBC_LIMIT) --make '$(MAKE)'
 
 # The few gallery pictures that README.md shows, refreshed from a new gallery.
 README_PICTURES := 02-wide-ping-pong.png 09-fifth-climb.png 28-reverse-swell.png
