@@ -47,8 +47,9 @@ render-tool: check-native
 demo: render-tool
 	@bash tools/demo/render-demo.sh $(RENDER) $(NATIVE_PLUGIN) dist/demo
 
-gallery: render-tool
-	@bash tools/gallery/make-gallery.sh $(RENDER) $(NATIVE_PLUGIN) dist/gallery
+gallery: render-tool bundle-native demo
+	@bash tools/gallery/make-gallery.sh $(RENDER) $(NATIVE_PLUGIN) dist/native/vesperine.lv2 \
+	    dist/gallery
 
 # The renderer runs on the build machine, so only a native install carries it. Copied under a
 # temporary name and renamed, as the editions are.
@@ -86,13 +87,16 @@ package-native: check-native render-tool
 	@bash tools/package/build-deb.sh native dist/native $(VESPERINE_VERSION) $(GLIBC_LIMIT) \
 	    $(PACKAGE_DIR) '$(MAINTAINER)' $(RENDER)
 
-test-tools: render-tool package
+test-tools: render-tool package gallery
+	@bash tests/tools/gallery-page.sh dist/gallery \
+	    $$($(RENDER) info $(NATIVE_PLUGIN) | sed -n 's/^Programs (\([0-9]*\))$$/\1/p')
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \
 	    --plugin $(NATIVE_PLUGIN) --dist dist --packages $(PACKAGE_DIR) \
 	    --version $(VESPERINE_VERSION) --glibc $(GLIBC_LIMIT) --make '$(MAKE)'
 
-# The few gallery pictures that README.md shows, refreshed from a new gallery.
-README_PICTURES := 02-wide-ping-pong.png 09-fifth-climb.png 28-reverse-swell.png
+# The few gallery cards that README.md shows, picture and sound, refreshed from a new gallery.
+README_CARDS := 02-wide-ping-pong 09-fifth-climb 28-reverse-swell
+README_PICTURES := $(foreach c,$(README_CARDS),$(c).png $(c).ogg)
 
 .PHONY: readme-pictures
 readme-pictures: gallery
