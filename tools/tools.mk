@@ -13,7 +13,8 @@
 #   make uninstall, make uninstall-user
 #   make package          dist/packages/vesperine_<version>_<arch>.deb for amd64, armhf and arm64
 #                         (every edition under /usr/lib) and vesperine-render_<version>_amd64.deb
-#   make test-tools       the renderer through real files, the error paths, install, packages
+#   make test-tools       the renderer through real files, the error paths, install, packages,
+#                         the gallery in chromium, README's and docs/'s transcripts
 #   make readme-pictures  refresh the gallery cards that README.md shows (docs/gallery/)
 
 # The project's version, major.minor.patch, as src/framework/Version.h defines it.
@@ -88,6 +89,7 @@ package-native: check-native render-tool
 	    $(PACKAGE_DIR) '$(MAINTAINER)' $(RENDER)
 
 test-tools: render-tool package gallery
+	@bash tests/tools/readme-outputs.sh --render $(RENDER) --check $(RENDER_CHECK) --make '$(MAKE)'
 	@bash tests/tools/gallery-page.sh dist/gallery \
 	    $$($(RENDER) info $(NATIVE_PLUGIN) | sed -n 's/^Programs (\([0-9]*\))$$/\1/p')
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \
