@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BiquadDesign.h"
+#include "engine/dsp/BiquadDesign.h"
 #include "grid/RoundIndex.h"
 #include "grid/SharedSampleRate.h"
 #include "presets/FactoryBank.h"

@@ -2,9 +2,9 @@
 // ARM processors with NEON. Compiled with NEON enabled, into the 32-bit ARM
 // library only; the baseline build (ProcessCell.cpp) calls it where the
 // processor has NEON.
-#include "engine/NeonLanes.h"
 #include "engine/RunCell.h"
 #include "engine/RunCellNeon.h"
+#include "engine/neon/NeonPasses.h"
 
 namespace vok {
 
