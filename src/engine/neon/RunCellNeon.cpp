@@ -2,9 +2,12 @@
 // ARM processors with NEON. Compiled with NEON enabled, into the 32-bit ARM
 // library only; the baseline build (ProcessCell.cpp) calls it where the
 // processor has NEON.
+
+// The NEON lanes and passes first, before the frame that is instantiated over them.
+#include "engine/neon/NeonPasses.h"
+
 #include "engine/RunCell.h"
 #include "engine/RunCellNeon.h"
-#include "engine/neon/NeonPasses.h"
 
 namespace vok {
 
