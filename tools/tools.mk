@@ -17,9 +17,9 @@
 #                         the gallery in chromium, README's and docs/'s transcripts
 #   make readme-pictures  refresh the gallery cards that README.md shows (docs/gallery/)
 
-# The project's version, major.minor.patch, as src/framework/Version.h defines it.
-version_part = $(shell sed -n 's/^constexpr int32_t kVersion$(1) = \([0-9]*\);/\1/p' src/framework/Version.h)
-VESPERINE_VERSION := $(call version_part,Major).$(call version_part,Minor).$(call version_part,Patch)
+# The project's version as the packages carry it: src/engine/Version.h's 1100 read as 1.1.0.
+vst_version := $(shell sed -n 's/^constexpr int32_t kVesperineVersion = \([0-9]*\);/\1/p' src/engine/Version.h)
+VESPERINE_VERSION := $(shell v=$(vst_version); echo $$((v / 1000)).$$((v / 100 % 10)).$$((v / 10 % 10)))
 
 RENDER_BUILD ?= build/native
 RENDER_DIR ?= $(RENDER_BUILD)/tools/render

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "framework/Version.h"
+#include "engine/Version.h"
 #include "lv2/PortLayout.h"
 
 namespace vok::lv2 {
