@@ -83,7 +83,12 @@ finish() {
 # ---------------------------------------------------------------- vesperine
 stage=$work/vesperine
 bash "$here/install-editions.sh" install system "$dist" "$stage/usr/lib" >/dev/null
-mapfile -t libraries < <(find "$stage/usr/lib" -name '*.so' -type f | sort)
+# The libraries, found by their ELF header whatever an edition names them.
+is_elf() { [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ]; }
+libraries=()
+while IFS= read -r -d '' file; do
+    is_elf "$file" && libraries+=("$file")
+done < <(find "$stage/usr/lib" -type f -print0 | sort -z)
 for so in "${libraries[@]}"; do
     if ! LC_ALL=C "${tools}objdump" -T "$so" | grep -q 'GLIBC_[0-9]'; then
         echo "build-deb: $so uses no versioned C library symbol; is it the plug-in?" >&2
