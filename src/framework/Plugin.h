@@ -59,6 +59,10 @@ public:
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
+    // The host's bypass switch, from any thread; the effect reads it once per block. Neither a
+    // reset nor a program change: parameters and state stay as they are.
+    void setBypassed(bool on) { bypassed.store(on, std::memory_order_relaxed); }
+    bool isBypassed() const { return bypassed.load(std::memory_order_relaxed); }
     // One host block of at least one frame; `transport` is null when the host told nothing
     // of its transport for this block.
     void processBlock(float** inputs, float** outputs, int32_t sampleFrames,
@@ -73,6 +77,12 @@ public:
     int32_t hostBlockSize = 128;
     bool prepared = false;
     std::atomic<bool> resetRequested{false};
+
+private:
+    // Beside resetRequested, where it takes no room of its own.
+    std::atomic<bool> bypassed{false};
+
+public:
     std::vector<uint8_t> chunkBuffer;
     MidiEventRecord midiQueue[kMidiQueueCapacity];
     int32_t midiQueueCount = 0;
