@@ -149,8 +149,8 @@ double FxGrid::processSubBlocks(const SubBlocks& blocks, double position, float 
         for (int32_t k = 0; k < cellsToRun; ++k) {
             const float current = currentAmounts[k];
             if (current != 0.0f || targets[k] != 0.0f) {
-                currentAmounts[k] = rampToward(current, targets[k], rampRate * static_cast<float>(n),
-                                               n, amountRamp);
+                const float limit = rampRate * static_cast<float>(n);
+                currentAmounts[k] = rampToward(current, targets[k], limit, n, amountRamp);
                 cellActive[k] = true;
                 // Measured in every sounding sub-block so the tail follows
                 // the latest settings.
