@@ -22,9 +22,11 @@ packages=(
 )
 # The tests also build with clang's libFuzzer and the sanitizers, and run valgrind; they load the
 # LV2 bundle in Debian's LV2 hosts (lilv's tools, jalv on JACK's dummy driver) and check its Turtle
-# with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line.
+# with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line; Ardour's headless
+# Lua session tool shows how a DAW takes the bypass switch.
 if [ "$mode" = test ]; then
     packages+=(clang-14 libclang-rt-14-dev llvm-14 valgrind lilv-utils jalv jackd2 sordi coreutils)
+    packages+=(ardour)
 fi
 
 missing=()
