@@ -59,6 +59,9 @@ public:
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
+    // The tail every format answers its host with, in frames: tailSeconds at the rate of the
+    // last prepare, or the descriptor's tailSize before the first.
+    int32_t tailFrames() const;
     // The host's bypass switch, from any thread; the effect reads it once per block. Neither a
     // reset nor a program change: parameters and state stay as they are.
     void setBypassed(bool on) { bypassed.store(on, std::memory_order_relaxed); }
@@ -76,6 +79,8 @@ public:
     double hostSampleRate = 44100.0;
     int32_t hostBlockSize = 128;
     bool prepared = false;
+    // The rate the effect's last prepare settled on (after its own checks); 0 before the first.
+    float preparedRate = 0.0f;
     std::atomic<bool> resetRequested{false};
 
 private:
