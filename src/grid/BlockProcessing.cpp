@@ -22,32 +22,25 @@ float guardAndClip(float y) { return softClip(finiteOrZero(y)); }
 // The smoothed output gain, the guard and the soft clip on the work buffers; answers the gain
 // reached. Bypassing, the input itself is added after them, weighed by the bypass balance:
 // the dry signal passes untouched, the echoes go through what they always went through.
-struct OutputStage {
-    const float* workLeft;
-    const float* workRight;
-    float* outLeft;
-    float* outRight;
-    float gainTarget;
-    float gainCoefficient;
-};
-
 template <bool Bypassing>
-[[gnu::always_inline]] inline float outputStage(const OutputStage& stage, float gain, int32_t n,
-                                                const FxGrid* bypass) {
+[[gnu::always_inline]] inline float outputStage(const FxGrid& grid, float* outLeft,
+                                                float* outRight, int32_t n, float gain,
+                                                float gainTarget) {
+    const float coefficient = grid.gainCoefficient;
     // Once the gain has reached its target the smoothing step adds exactly 0
     // (coefficient * +0), so the settled gain needs no step per frame.
-    const bool settled = gain == stage.gainTarget;
+    const bool settled = gain == gainTarget;
     for (int32_t i = 0; i < n; ++i) {
-        if (!settled) gain = fusedMultiplyAdd(stage.gainCoefficient, stage.gainTarget - gain, gain);
-        float left = guardAndClip(stage.workLeft[i] * gain);
-        float right = guardAndClip(stage.workRight[i] * gain);
+        if (!settled) gain = fusedMultiplyAdd(coefficient, gainTarget - gain, gain);
+        float left = guardAndClip(grid.workLeft[i] * gain);
+        float right = guardAndClip(grid.workRight[i] * gain);
         if constexpr (Bypassing) {
-            left = bypass->bypassRamp[i] * bypass->dryLeft[i] + left;
-            right = bypass->bypassRamp[i] * bypass->dryRight[i] + right;
+            left = grid.bypassRamp[i] * grid.dryLeft[i] + left;
+            right = grid.bypassRamp[i] * grid.dryRight[i] + right;
         }
         // Right after left: with one shared output buffer the right channel remains.
-        stage.outLeft[i] = left;
-        stage.outRight[i] = right;
+        outLeft[i] = left;
+        outRight[i] = right;
     }
     return gain;
 }
@@ -169,10 +162,9 @@ double FxGrid::processSubBlocks(const SubBlocks& blocks, double position, float 
             }
         }
 
-        const OutputStage stage{workLeft, workRight, outLeft + offset, outRight + offset,
-                                gainTarget, gainCoefficient};
         if (processing) {
-            outputGain = outputStage<false>(stage, outputGain, n, nullptr);
+            outputGain = outputStage<false>(*this, outLeft + offset, outRight + offset, n,
+                                            outputGain, gainTarget);
         } else if (Bypassing && cellsAsleep) {
             // Nothing of the processed path is heard: the gain may take its target at once.
             outputGain = gainTarget;
@@ -181,7 +173,8 @@ double FxGrid::processSubBlocks(const SubBlocks& blocks, double position, float 
                 outRight[offset + i] = dryRight[i];
             }
         } else {
-            outputGain = outputStage<true>(stage, outputGain, n, this);
+            outputGain = outputStage<true>(*this, outLeft + offset, outRight + offset, n,
+                                           outputGain, gainTarget);
             sleepWhenSilent(targets, n, inputLive);
         }
 

@@ -18,6 +18,8 @@ bool FxGrid::takeBypassedInput(const float* left, const float* right, int32_t fr
         dryRight[i] = right[i];
     }
     if (target == 0.0f) cellsAsleep = false;
+    // Asleep, the cells are skipped and the output is the input kept above.
+    if (cellsAsleep) return false;
     // A ramp is a straight line: only one that starts and ends at 1 is 1 throughout.
     if (from == 1.0f && bypassMix == 1.0f) {
         for (int32_t i = 0; i < frames; ++i) workLeft[i] = workRight[i] = 0.0f;

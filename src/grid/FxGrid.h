@@ -69,7 +69,7 @@ public:
     // the bypass is lifted.
     float bypassMix = 0.0f;
     bool cellsAsleep = false;
-    // Frames until each sounding cell is silent, counted from when its input fell silent.
+    // Bypassed, the frames until each sounding cell falls silent.
     int32_t quietRemaining[kCellCount] = {};
     float bypassRamp[kSubBlockFrames];
     float dryLeft[kSubBlockFrames];
