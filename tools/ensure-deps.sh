@@ -42,12 +42,12 @@ for target in "${targets[@]}"; do
 done
 # The tests also build with clang's libFuzzer and the sanitizers, and run valgrind; they load the
 # LV2 bundle in Debian's LV2 hosts (lilv's tools, jalv on JACK's dummy driver) and check its Turtle
-# with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line. The tool tests check
-# the packages with lintian and open the gallery in a headless chromium. The ARM suites run
-# under qemu-user.
+# with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line; Ardour's headless
+# Lua session tool shows how a DAW takes the bypass switch. The tool tests check the packages
+# with lintian and open the gallery in a headless chromium. The ARM suites run under qemu-user.
 if [ "$mode" = test ]; then
     packages+=(locales clang-14 libclang-rt-14-dev llvm-14 valgrind lilv-utils jalv jackd2 sordi
-               coreutils lintian chromium)
+               coreutils lintian chromium ardour)
     case " ${targets[*]} " in *" armhf "*|*" arm64 "*) packages+=(qemu-user) ;; esac
 fi
 

@@ -181,6 +181,19 @@ std::string pluginTurtle(const Plugin& plugin) {
         << "        lv2:index " << kTimePort << " ;\n"
         << "        lv2:symbol \"time\" ;\n"
         << "        lv2:name \"Time\" ;\n"
+        << "    ] , [\n"
+        // The host's bypass switch, which hosts show as the plug-in's own: 1 processes, 0
+        // lets the input through while the echoes ring out. Not a parameter, so no preset
+        // stores it.
+        << "        a lv2:InputPort , lv2:ControlPort ;\n"
+        << "        lv2:index " << kEnabledPort << " ;\n"
+        << "        lv2:symbol \"enabled\" ;\n"
+        << "        lv2:name \"Enabled\" ;\n"
+        << "        lv2:default 1.0 ;\n"
+        << "        lv2:minimum 0.0 ;\n"
+        << "        lv2:maximum 1.0 ;\n"
+        << "        lv2:designation lv2:enabled ;\n"
+        << "        lv2:portProperty lv2:toggled ;\n"
         << "    ] .\n";
     return out.str();
 }
