@@ -84,7 +84,8 @@ package: $(PACKAGE_TARGETS:%=package-%)
 
 # The packages' ARM renderers: tools/render cross-built as a project of its own in
 # build/render-<target>, against the board's libraries that ensure-deps fetches in package mode
-# (the plug-in's cross trees stay as they are).
+# (the plug-in's cross trees stay as they are). No run path: on the board the libraries are in
+# the system's directories.
 package test-tools $(PACKAGE_TARGETS:%=package-%): DEPS_MODE := package
 RENDER_SYSROOT := build/render-sysroot
 triplet_armhf := arm-linux-gnueabihf
@@ -99,7 +100,7 @@ $(foreach t,armhf arm64,build/render-$(t)/CMakeCache.txt): build/render-%/CMakeC
 	    -DSNDFILE_LIBRARY=$(call board_libs,$*)/libsndfile.so \
 	    -DSAMPLERATE_INCLUDE_DIR=$(call board_root,$*)/usr/include \
 	    -DSAMPLERATE_LIBRARY=$(call board_libs,$*)/libsamplerate.so \
-	    -DCMAKE_EXE_LINKER_FLAGS=-Wl,-rpath-link,$(call board_libs,$*)
+	    -DCMAKE_EXE_LINKER_FLAGS=-Wl,-rpath-link,$(call board_libs,$*) -DCMAKE_SKIP_RPATH=ON
 
 .PHONY: render-tool-armhf render-tool-arm64
 render-tool-armhf render-tool-arm64: render-tool-%: build/render-%/CMakeCache.txt | deps
