@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages for building (and testing) the given targets are installed,
-# fetches Debian 11's C libraries that the plug-in links against into build/compat/debian11, and
-# for the tests compiles a comma-decimal locale into build/locale without touching the system.
+# fetches Debian 11's C libraries that the plug-in links against into build/compat/debian11, for
+# the packages of the ARM targets the board's libraries that their renderer is built against into
+# build/render-sysroot, and for the tests compiles a comma-decimal locale into build/locale
+# without touching the system.
 # The native build is always among them: it writes the LV2 bundles' Turtle and renders the demo.
-# Usage: tools/ensure-deps.sh build|test [native] [armhf] [arm64]   (no target: all three)
+# Usage: tools/ensure-deps.sh build|package|test [native] [armhf] [arm64]   (no target: all three)
 set -euo pipefail
 
 mode=${1:-build}
 case "$mode" in
-    build|test) ;;
-    *) echo "usage: $0 build|test [native] [armhf] [arm64]" >&2; exit 2 ;;
+    build|package|test) ;;
+    *) echo "usage: $0 build|package|test [native] [armhf] [arm64]" >&2; exit 2 ;;
 esac
 shift || true
 targets=("$@")
@@ -71,6 +73,16 @@ fi
 
 # Packages are fetched as the caller, root or not; the system's apt is not touched.
 bash tools/compat/fetch-debian11.sh build/compat/debian11 $(printf '%s\n' "${architectures[@]}" | sort -u)
+
+# The packages' ARM renderers are built against the board's own libsndfile and libsamplerate,
+# fetched as the caller as well.
+boards=()
+for target in "${targets[@]}"; do
+    [[ "$target" != @(armhf|arm64) ]] || boards+=("$target")
+done
+if [ "$mode" = package ] && [ ${#boards[@]} -ne 0 ]; then
+    bash tools/package/fetch-render-sysroot.sh build/render-sysroot "${boards[@]}"
+fi
 
 if [ "$mode" = test ]; then
     # The text tests select this locale (found through LOCPATH) to show that display texts and

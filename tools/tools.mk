@@ -11,8 +11,9 @@
 #   make install-user     the editions into their per-user directories (~/.vst, ~/.lv2, ...) and
 #                         vesperine-render into ~/.local/bin
 #   make uninstall, make uninstall-user
-#   make package          dist/packages/vesperine_<version>_<arch>.deb for amd64, armhf and arm64
-#                         (every edition under /usr/lib) and vesperine-render_<version>_amd64.deb
+#   make package          dist/packages/vesperine_<version>_<arch>.deb (every edition under
+#                         /usr/lib) and vesperine-render_<version>_<arch>.deb for amd64, armhf
+#                         and arm64
 #   make test-tools       the renderer through real files, the error paths, install, packages,
 #                         the gallery in chromium, README's and docs/'s transcripts
 #   make readme-pictures  refresh the gallery cards that README.md shows (docs/gallery/)
@@ -81,8 +82,33 @@ uninstall-user:
 
 package: $(PACKAGE_TARGETS:%=package-%)
 
-package-armhf package-arm64: package-%: check-%
-	@bash tools/package/build-deb.sh $* dist/$* $(VESPERINE_VERSION) $(GLIBC_LIMIT) $(PACKAGE_DIR) '$(MAINTAINER)'
+# The packages' ARM renderers: tools/render cross-built as a project of its own in
+# build/render-<target>, against the board's libraries that ensure-deps fetches in package mode
+# (the plug-in's cross trees stay as they are). No run path: on the board the libraries are in
+# the system's directories.
+package test-tools $(PACKAGE_TARGETS:%=package-%): DEPS_MODE := package
+RENDER_SYSROOT := build/render-sysroot
+triplet_armhf := arm-linux-gnueabihf
+triplet_arm64 := aarch64-linux-gnu
+board_root = $(CURDIR)/$(RENDER_SYSROOT)/$(triplet_$(1))/root
+board_libs = $(call board_root,$(1))/usr/lib/$(triplet_$(1))
+board_render = build/render-$(1)/vesperine-render
+
+$(foreach t,armhf arm64,build/render-$(t)/CMakeCache.txt): build/render-%/CMakeCache.txt: | deps
+	cmake -S tools/render -B build/render-$* -DCMAKE_BUILD_TYPE=Release $(toolchain_$*) \
+	    -DSNDFILE_INCLUDE_DIR=$(call board_root,$*)/usr/include \
+	    -DSNDFILE_LIBRARY=$(call board_libs,$*)/libsndfile.so \
+	    -DSAMPLERATE_INCLUDE_DIR=$(call board_root,$*)/usr/include \
+	    -DSAMPLERATE_LIBRARY=$(call board_libs,$*)/libsamplerate.so \
+	    -DCMAKE_EXE_LINKER_FLAGS=-Wl,-rpath-link,$(call board_libs,$*) -DCMAKE_SKIP_RPATH=ON
+
+.PHONY: render-tool-armhf render-tool-arm64
+render-tool-armhf render-tool-arm64: render-tool-%: build/render-%/CMakeCache.txt | deps
+	cmake --build build/render-$* --target vesperine-render -j $(JOBS)
+
+package-armhf package-arm64: package-%: check-% render-tool-% render-tool
+	@bash tools/package/build-deb.sh $* dist/$* $(VESPERINE_VERSION) $(GLIBC_LIMIT) $(PACKAGE_DIR) \
+	    '$(MAINTAINER)' $(call board_render,$*) $(RENDER) $(RENDER_SYSROOT)/$(triplet_$*)/packages
 
 package-native: check-native render-tool
 	@bash tools/package/build-deb.sh native dist/native $(VESPERINE_VERSION) $(GLIBC_LIMIT) \
@@ -93,7 +119,7 @@ test-tools: render-tool package gallery
 	@bash tests/tools/gallery-page.sh dist/gallery \
 	    $$($(RENDER) info $(NATIVE_PLUGIN) | sed -n 's/^Programs (\([0-9]*\))$$/\1/p')
 	@bash tests/tools/run-tests.sh --render $(RENDER) --check $(RENDER_CHECK) \
-	    --plugin $(NATIVE_PLUGIN) --dist dist --packages $(PACKAGE_DIR) \
+	    --plugin $(NATIVE_PLUGIN) --dist dist --packages $(PACKAGE_DIR) --boards $(RENDER_SYSROOT) \
 	    --version $(VESPERINE_VERSION) --glibc $(GLIBC_LIMIT) --make '$(MAKE)'
 
 # The few gallery cards that README.md shows, picture and sound, refreshed from a new gallery.

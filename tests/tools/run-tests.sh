@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tests of the host-side tools through real files: vesperine-render's info and render against
 # the library driven directly, every error path with its exit status and message, installation,
-# and the Debian packages as dpkg-deb sees them.
+# and the Debian packages as dpkg-deb sees them, the ARM renderers run under qemu-user in the
+# boards' roots (BOARDS/<triplet>/root, from tools/package/fetch-render-sysroot.sh).
 #
 # Usage: tests/tools/run-tests.sh --render BIN --check BIN --plugin LIB --dist DIR
-#                                 --packages DIR --version X.Y.Z --glibc X.Y --make 'MAKE COMMAND'
+#                                 --packages DIR --boards DIR --version X.Y.Z --glibc X.Y
+#                                 --make 'MAKE COMMAND'
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +17,7 @@ while [ $# -gt 0 ]; do
         --plugin) plugin=$(realpath "$2") ;;
         --dist) dist=$(realpath "$2") ;;
         --packages) packages=$(realpath "$2") ;;
+        --boards) boards=$(realpath "$2") ;;
         --version) version=$2 ;;
         --glibc) glibc=$2 ;;
         --make) make_command=$2 ;;
@@ -22,7 +25,7 @@ while [ $# -gt 0 ]; do
     esac
     shift 2
 done
-for v in render check plugin dist packages version glibc make_command; do
+for v in render check plugin dist packages boards version glibc make_command; do
     if [ -z "${!v:-}" ]; then echo "run-tests: --${v%_command} is missing" >&2; exit 2; fi
 done
 
@@ -522,26 +525,82 @@ drwxr-xr-x root/root ./usr/share/doc/vesperine/
     want_debian_files "$deb" vesperine "$tmp/unpacked"
 }
 
-# The renderer's package: the tool runs from it, loads the packaged plug-in, has a manual page.
+# How each architecture's renderer runs here: natively, or under qemu-user in its board's root,
+# on the processors the ARM tests emulate.
+native_arch=$(dpkg --print-architecture)
+runner_of() {
+    case "$1" in
+        armhf) echo "qemu-arm -cpu cortex-a7 -L $boards/arm-linux-gnueabihf/root" ;;
+        arm64) echo "qemu-aarch64 -cpu cortex-a53 -L $boards/aarch64-linux-gnu/root" ;;
+        *) echo env ;;
+    esac
+}
+runs_here() {
+    local emulator
+    emulator=$(runner_of "$1" | cut -d' ' -f1)
+    command -v "$emulator" >/dev/null || { echo "    ($emulator not installed: not run)"; return 1; }
+}
+
+# The renderer's package of ARCH, unpacked with the plug-in's package of the same ARCH into
+# $tmp/board-ARCH: its fields, files and documentation; the tool runs from it and loads the
+# packaged plug-in, and has a manual page.
 test_render_package() {
-    local arch
-    arch=$(dpkg --print-architecture)
+    local arch=$1 board=$tmp/board-$1
     local deb="$packages/vesperine-render_${version}_${arch}.deb"
     [ -f "$deb" ] || why "$deb is missing" || return 1
     want_fields "$deb" "Package=vesperine-render" "Version=$version" "Architecture=$arch" \
         "Recommends=vesperine (= $version)" "Section=sound" || return 1
     grep -q 'libsndfile1' <<<"$(dpkg-deb -f "$deb" Depends)" ||
         why "Depends lacks libsndfile1: $(dpkg-deb -f "$deb" Depends)" || return 1
-    rm -rf "$tmp/unpacked-render" "$tmp/unpacked"
+    local listing
+    listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }')
+    [ "$listing" = "-rwxr-xr-x root/root ./usr/bin/vesperine-render
+-rw-r--r-- root/root ./usr/share/doc/vesperine-render/README.md.gz
+-rw-r--r-- root/root ./usr/share/doc/vesperine-render/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/vesperine-render/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/vesperine-render.1.gz" ] || why "file list is:"$'\n'"$listing" || return 1
+    rm -rf "$board" "$tmp/unpacked-render"
     dpkg-deb -x "$deb" "$tmp/unpacked-render"
-    dpkg-deb -x "$packages/vesperine_${version}_${arch}.deb" "$tmp/unpacked"
-    [ "$(stat -c %a "$tmp/unpacked-render/usr/bin/vesperine-render")" = 755 ] ||
-        why "/usr/bin/vesperine-render is not mode 755" || return 1
-    run "$tmp/unpacked-render/usr/bin/vesperine-render" info "$tmp/unpacked/usr/lib/vst/vesperine.so"
-    want_rc 0 && want_out "Programs (33)" || return 1
-    zcat "$tmp/unpacked-render/usr/share/man/man1/vesperine-render.1.gz" | grep -qE -- 'no(\\)?-tail' ||
+    dpkg-deb -x "$deb" "$board"
+    dpkg-deb -x "$packages/vesperine_${version}_${arch}.deb" "$board"
+    zcat "$board/usr/share/man/man1/vesperine-render.1.gz" | grep -qE -- 'no(\\)?-tail' ||
         why "the manual page does not show the options" || return 1
-    want_debian_files "$deb" vesperine-render "$tmp/unpacked-render"
+    want_debian_files "$deb" vesperine-render "$tmp/unpacked-render" || return 1
+    runs_here "$arch" || return 0
+    # shellcheck disable=SC2046
+    run $(runner_of "$arch") "$board/usr/bin/vesperine-render" info "$board/usr/lib/vst/vesperine.so"
+    want_rc 0 && want_out "Programs (33)"
+}
+
+# A board's renderer driving the board's plug-in writes the samples of the native renderer
+# driving the native plug-in, bit for bit, tail length included: the libraries agree across
+# targets (tests/agreement; its one exception, Sweep Throw on arm64, is not among these). Through
+# libsamplerate and libFLAC it writes a file of the expected shape. Needs $tmp/board-ARCH.
+test_board_renders() {
+    local arch=$1 board=$tmp/board-$1
+    runs_here "$arch" || return 0
+    local runner options n=0
+    runner=$(runner_of "$arch")
+    for options in "--program 'Wide Ping Pong' --block 100 --tempo 93 --set Feedback=70" \
+                   "--program 'Pad Smear' --no-tail"; do
+        n=$((n + 1))
+        eval "run \"\$render\" render \"\$tmp/mono44k.wav\" \"\$tmp/native-$arch-$n.wav\" --plugin \"\$plugin\" $options"
+        want_rc 0 || return 1
+        eval "run $runner \"\$board/usr/bin/vesperine-render\" render \"\$tmp/mono44k.wav\" \"\$tmp/$arch-$n.wav\" \
+            --plugin \"\$board/usr/lib/vst/vesperine.so\" $options"
+        want_rc 0 || return 1
+        run "$check" same "$tmp/native-$arch-$n.wav" "$tmp/$arch-$n.wav"
+        want_rc 0 && want_out "identical" || return 1
+    done
+    # shellcheck disable=SC2086
+    run $runner "$board/usr/bin/vesperine-render" render "$tmp/stereo48k.wav" "$tmp/$arch.flac" \
+        --plugin "$board/usr/lib/vst/vesperine.so" --rate 44100 --no-tail
+    want_rc 0 || return 1
+    local d frames
+    d=$("$check" describe "$tmp/$arch.flac")
+    grep -q "channels=2 rate=44100 .*major=flac subtype=Signed 24 bit PCM" <<<"$d" || why "got $d" || return 1
+    frames=$(field "$tmp/$arch.flac" frames)
+    [ "$frames" -ge 132298 ] && [ "$frames" -le 132302 ] || why "$frames frames, expected about 132300"
 }
 
 # The package version is the plug-in's 1100 read as major, minor and patch digits.
@@ -555,7 +614,14 @@ test_package_version_matches_plugin() {
 case_ "package amd64: fields, file list, stripped libraries, bundle, documentation, lintian" test_package "$(dpkg --print-architecture)" native strip
 case_ "package armhf: fields, file list, stripped libraries, bundle, documentation, lintian" test_package armhf armhf arm-linux-gnueabihf-strip
 case_ "package arm64: fields, file list, stripped libraries, bundle, documentation, lintian" test_package arm64 arm64 aarch64-linux-gnu-strip
-case_ "package vesperine-render: runs, loads the packaged plug-in, manual page, lintian" test_render_package
+for arch in "$native_arch" armhf arm64; do
+    case_ "package vesperine-render $arch: fields, file list, runs, loads the packaged plug-in, manual page, lintian" \
+        test_render_package "$arch"
+done
+for arch in armhf arm64; do
+    case_ "package vesperine-render $arch under qemu: the native renderer's samples bit for bit, a resampled FLAC" \
+        test_board_renders "$arch"
+done
 case_ "package version follows the plug-in's version" test_package_version_matches_plugin
 
 # After the packages: installing may rebuild a library whose sources changed meanwhile.

@@ -3,14 +3,18 @@
 #   vesperine          every edition of tools/package/editions from DIST, in the system
 #                      directories under /usr/lib, stripped, depending on the C library only: at
 #                      least GLIBC, the oldest one the libraries are linked against and tested on
-#   vesperine-render   the command-line renderer as /usr/bin/vesperine-render with its manual
-#                      page, when RENDER is given (it is built for the build machine only)
+#   vesperine-render   the command-line renderer RENDER, when given, as /usr/bin/vesperine-render
+#                      with its manual page. For an ARM target RENDER is cross-built against the
+#                      board's libraries: HELP is the build machine's renderer, whose --help
+#                      (the same text) writes the manual page, and SYSROOT the directory of the
+#                      board's library packages (tools/package/fetch-render-sysroot.sh), whose
+#                      symbols files give the dependencies.
 # Both carry the README, the copyright file and the changelog in /usr/share/doc/<package>/.
-# Usage: tools/package/build-deb.sh TARGET DIST VERSION GLIBC OUTDIR MAINTAINER [RENDER]
+# Usage: tools/package/build-deb.sh TARGET DIST VERSION GLIBC OUTDIR MAINTAINER [RENDER [HELP SYSROOT]]
 set -euo pipefail
 
-if [ $# -lt 6 ] || [ $# -gt 7 ]; then
-    echo "usage: $0 armhf|arm64|native DIST VERSION GLIBC OUTDIR MAINTAINER [RENDER]" >&2
+if [ $# -ne 6 ] && [ $# -ne 7 ] && [ $# -ne 9 ]; then
+    echo "usage: $0 armhf|arm64|native DIST VERSION GLIBC OUTDIR MAINTAINER [RENDER [HELP SYSROOT]]" >&2
     exit 2
 fi
 target=$1
@@ -20,6 +24,8 @@ glibc=$4
 outdir=$5
 maintainer=$6
 render=${7:-}
+help=${8:-$render}
+sysroot=${9:-}
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$(cd "$here/../.." && pwd)
 
@@ -128,14 +134,21 @@ install -D -m 0755 "$render" "$stage/usr/bin/vesperine-render"
 "${tools}strip" --remove-section=.comment --remove-section=.note "$stage/usr/bin/vesperine-render"
 mkdir -p "$stage/usr/share/man/man1"
 help2man --no-info --version-string="$version" --name="render audio files through a VST 2.4 plug-in" \
-    "$stage/usr/bin/vesperine-render" | gzip -9n >"$stage/usr/share/man/man1/vesperine-render.1.gz"
+    "$help" | gzip -9n >"$stage/usr/share/man/man1/vesperine-render.1.gz"
 chmod 0644 "$stage/usr/share/man/man1/vesperine-render.1.gz"
 add_docs "$stage" vesperine-render
-# dpkg-shlibdeps reads the packages of this machine's libraries; it wants a source tree around.
+# dpkg-shlibdeps reads the packages of this machine's libraries, or for a board those of
+# SYSROOT, each as a package tree (-S); it wants a source tree around.
 mkdir -p "$work/shlibs/debian"
 printf 'Source: vesperine\n\nPackage: vesperine-render\nArchitecture: any\n' >"$work/shlibs/debian/control"
-depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$stage/usr/bin/vesperine-render" 2>/dev/null |
-    sed -n 's/^shlibs:Depends=//p')
+board_packages=()
+[ -z "$sysroot" ] || for p in "$sysroot"/*/; do board_packages+=("-S$(realpath "$p")"); done
+depends=$(cd "$work/shlibs" && DEB_HOST_ARCH=$arch dpkg-shlibdeps -O "${board_packages[@]}" \
+    "$stage/usr/bin/vesperine-render" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+if [[ "$depends" != *libsndfile1* ]]; then
+    echo "build-deb: found no dependencies of the renderer (dpkg-shlibdeps gave '$depends')" >&2
+    exit 1
+fi
 finish "$stage" vesperine-render "Depends: $depends
 Recommends: vesperine (= $version)
 Section: sound
