@@ -1,4 +1,4 @@
-#include "lv2/VstRig.h"
+#include "vst2/VstRig.h"
 
 #include <stdexcept>
 
