@@ -1,8 +1,9 @@
 # Builds the plug-in for x86_64 (native), 32-bit ARM hard-float (armhf) and 64-bit ARM (arm64)
 # from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
 #
-#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4) and
-#                        dist/<target>/vesperine.lv2/ (LV2), check them
+#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4),
+#                        dist/<target>/vesperine.lv2/ (LV2) and dist/<target>/vesperine.clap
+#                        (CLAP), check them
 #   make test            the same, then run the tests of all three targets
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
@@ -50,8 +51,8 @@ test $(TARGETS:%=test-%): DEPS_MODE := test
 
 all: check-libraries demo
 	@echo; echo "The plug-in, built and checked:"
-	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/\n' \
-	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)';)
+	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/, dist/%s/vesperine.clap\n' \
+	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)' '$(t)';)
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS_MODE)
@@ -63,10 +64,12 @@ libraries: $(TARGETS:%=library-%)
 
 # Copied through a temporary name so that a host holding the old library never sees a half file.
 $(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
-	+cmake --build build/$* --target vesperine vesperine_lv2 $(BUILD_JOBS)
+	+cmake --build build/$* --target vesperine vesperine_lv2 vesperine_clap $(BUILD_JOBS)
 	@mkdir -p dist/$*
 	@cp build/$*/vesperine.so dist/$*/vesperine.so.tmp
 	@mv -f dist/$*/vesperine.so.tmp dist/$*/vesperine.so
+	@cp build/$*/clap/vesperine.clap dist/$*/vesperine.clap.tmp
+	@mv -f dist/$*/vesperine.clap.tmp dist/$*/vesperine.clap
 
 # The bundle's Turtle is written by a native program from the plug-in's own parameters and
 # factory bank, the same for every target; the bundle's library is the target's.
@@ -85,6 +88,7 @@ check-libraries: $(TARGETS:%=check-%)
 $(TARGETS:%=check-%): check-%: library-% bundle-%
 	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT) VSTPluginMain
 	@bash tools/check-library.sh $* dist/$*/vesperine.lv2/vesperine.so $(GLIBC_LIMIT) lv2_descriptor
+	@bash tools/check-library.sh $* dist/$*/vesperine.clap $(GLIBC_LIMIT) clap_entry
 
 $(TARGETS:%=suites-%): suites-%: library-%
 	+cmake --build build/$* $(BUILD_JOBS)
@@ -95,11 +99,12 @@ ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
 endef
 
 # A small host of each format built against Debian 11's C library loads the library on that C
-# library: the VST library, then the LV2 bundle's.
+# library: the VST library, the LV2 bundle's, then the CLAP library.
 define run-debian11
 echo; echo "=== $(1) libraries on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
 bash tests/compat/run-debian11.sh $(1) vst2 dist/$(1)/vesperine.so build/$(1)/compat && \
-bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat
+bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat && \
+bash tests/compat/run-debian11.sh $(1) clap dist/$(1)/vesperine.clap build/$(1)/compat
 endef
 
 $(TARGETS:%=debian11-%): debian11-%: check-%
