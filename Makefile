@@ -8,6 +8,7 @@
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
 #   make test-lv2-hosts  the native LV2 bundle in Debian's LV2 hosts (tests/lv2hosts/lv2hosts.mk)
+#   make test-clap-hosts the native CLAP library in Debian's Qtractor (tests/claphosts/claphosts.mk)
 #   make clean           remove build/ and dist/
 
 SHELL := /bin/bash
@@ -114,6 +115,7 @@ $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
 	@$(call run-debian11,$*)
 	@$(if $(filter native,$*),$(MAKE) test-lv2-hosts)
+	@$(if $(filter native,$*),$(MAKE) test-clap-hosts)
 
 # All three targets run even when one fails, so one run shows every failing target.
 test: check-libraries $(TARGETS:%=suites-%) render-tool
@@ -122,6 +124,7 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(foreach t,$(TARGETS),{ $(call run-debian11,$(t)); } || failed="$$failed $(t)-on-debian11";) \
 	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
 	$(MAKE) test-lv2-hosts || failed="$$failed lv2-hosts"; \
+	$(MAKE) test-clap-hosts || failed="$$failed clap-hosts"; \
 	$(MAKE) test-agreement || failed="$$failed agreement"; \
 	$(MAKE) test-sanitize || failed="$$failed sanitizers"; \
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
@@ -159,3 +162,4 @@ clean:
 include tools/tools.mk
 include tools/validate.mk
 include tests/lv2hosts/lv2hosts.mk
+include tests/claphosts/claphosts.mk
