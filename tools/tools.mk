@@ -4,15 +4,17 @@
 #
 #   make demo             the built-in test phrase through three factory programs, dist/demo/
 #   make gallery          one picture per factory program and an overview, dist/gallery/
-#   make install          dist/native/vesperine.so as $(DESTDIR)$(PREFIX)/lib/vst/vesperine.so and
+#   make install          dist/native/vesperine.so as $(DESTDIR)$(PREFIX)/lib/vst/vesperine.so,
 #                         dist/native/vesperine.lv2/ as $(DESTDIR)$(PREFIX)/lib/lv2/vesperine.lv2/
+#                         and dist/native/vesperine.clap as $(DESTDIR)$(PREFIX)/lib/clap/
 #                         (PREFIX=/usr/local; INSTALL_TARGET=armhf|arm64 installs an ARM build,
 #                         e.g. into the DESTDIR of a device image)
-#   make install-user     the same into ~/.vst and ~/.lv2, the per-user VST and LV2 paths
-#                         (USER_VST_DIR, USER_LV2_DIR)
+#   make install-user     the same into ~/.vst, ~/.lv2 and ~/.clap, the per-user VST, LV2 and
+#                         CLAP paths (USER_VST_DIR, USER_LV2_DIR, USER_CLAP_DIR)
 #   make uninstall, make uninstall-user
 #   make package          dist/packages/vesperine_1.1.0_armhf.deb and ..._arm64.deb, each with
-#                         /usr/lib/vst/vesperine.so and /usr/lib/lv2/vesperine.lv2/
+#                         /usr/lib/vst/vesperine.so, /usr/lib/lv2/vesperine.lv2/ and
+#                         /usr/lib/clap/vesperine.clap
 #   make test-tools       the renderer through real files, the error paths, install, packages
 #   make readme-pictures  refresh the gallery pictures that README.md shows (docs/gallery/)
 
@@ -29,8 +31,10 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 VST_DIR = $(DESTDIR)$(PREFIX)/lib/vst
 LV2_DIR = $(DESTDIR)$(PREFIX)/lib/lv2
+CLAP_DIR = $(DESTDIR)$(PREFIX)/lib/clap
 USER_VST_DIR ?= $(HOME)/.vst
 USER_LV2_DIR ?= $(HOME)/.lv2
+USER_CLAP_DIR ?= $(HOME)/.clap
 INSTALL_TARGET ?= native
 # The bundle's files, the library first and the manifest last: a host that scans the directory
 # while it is being installed finds no manifest pointing at a missing file.
@@ -56,33 +60,35 @@ gallery: render-tool
 # running host keeps its old copy intact and a scanning host never reads half a file.
 install-file = install -D -m 0644 $(1) $(2).tmp && mv -f $(2).tmp $(2)
 
-# $(1): the VST directory, $(2): the LV2 directory.
+# $(1): the VST directory, $(2): the LV2 directory, $(3): the CLAP directory.
 define install-plugin
 @$(call install-file,dist/$(INSTALL_TARGET)/vesperine.so,$(1)/vesperine.so)
 @$(foreach f,$(BUNDLE_FILES),\
     $(call install-file,dist/$(INSTALL_TARGET)/vesperine.lv2/$(f),$(2)/vesperine.lv2/$(f));)
 @echo "installed $(1)/vesperine.so (VST 2.4)"
 @echo "installed $(2)/vesperine.lv2/ (LV2: $(BUNDLE_FILES))"
+@$(call install-file,dist/$(INSTALL_TARGET)/vesperine.clap,$(3)/vesperine.clap)
+@echo "installed $(3)/vesperine.clap (CLAP)"
 @echo "rescan the plug-ins in your host"
 endef
 
 # Only the bundle's own files go; a directory left holding anything else stays.
 define uninstall-plugin
-rm -f $(1)/vesperine.so $(BUNDLE_FILES:%=$(2)/vesperine.lv2/%)
+rm -f $(1)/vesperine.so $(BUNDLE_FILES:%=$(2)/vesperine.lv2/%) $(3)/vesperine.clap
 @rmdir --ignore-fail-on-non-empty $(2)/vesperine.lv2 2>/dev/null || true
 endef
 
 install: check-$(INSTALL_TARGET)
-	$(call install-plugin,$(VST_DIR),$(LV2_DIR))
+	$(call install-plugin,$(VST_DIR),$(LV2_DIR),$(CLAP_DIR))
 
 install-user: check-$(INSTALL_TARGET)
-	$(call install-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
+	$(call install-plugin,$(USER_VST_DIR),$(USER_LV2_DIR),$(USER_CLAP_DIR))
 
 uninstall:
-	$(call uninstall-plugin,$(VST_DIR),$(LV2_DIR))
+	$(call uninstall-plugin,$(VST_DIR),$(LV2_DIR),$(CLAP_DIR))
 
 uninstall-user:
-	$(call uninstall-plugin,$(USER_VST_DIR),$(USER_LV2_DIR))
+	$(call uninstall-plugin,$(USER_VST_DIR),$(USER_LV2_DIR),$(USER_CLAP_DIR))
 
 package: $(PACKAGE_TARGETS:%=package-%)
 

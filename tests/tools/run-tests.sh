@@ -268,20 +268,22 @@ case_ "info from another directory finds the tree's plug-in" test_info_from_else
 # ---------------------------------------------------------------- packages
 bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
 
-# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so and lib/lv2/vesperine.lv2/ exactly as
-# dist/TARGET has them: the same bytes, mode 644, and nothing else in the bundle.
+# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
+# lib/clap/vesperine.clap exactly as dist/TARGET has them: the same bytes, mode 644, and nothing else in the bundle.
 same_plugin() {
     local tree=$1 target=$2 file
     cmp -s "$tree/lib/vst/vesperine.so" "$dist/$target/vesperine.so" ||
         why "$tree/lib/vst/vesperine.so differs from $dist/$target/vesperine.so" || return 1
+    cmp -s "$tree/lib/clap/vesperine.clap" "$dist/$target/vesperine.clap" ||
+        why "$tree/lib/clap/vesperine.clap differs from $dist/$target/vesperine.clap" || return 1
     for file in "${bundle_files[@]}"; do
         cmp -s "$tree/lib/lv2/vesperine.lv2/$file" "$dist/$target/vesperine.lv2/$file" ||
             why "$tree/lib/lv2/vesperine.lv2/$file differs from $dist/$target/vesperine.lv2/$file" ||
             return 1
     done
     local modes
-    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so lv2/vesperine.lv2/* | sort -k2)
-    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
+    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so clap/vesperine.clap lv2/vesperine.lv2/* | sort -k2)
+    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
         why "installed files are not exactly the plug-in's, mode 644:"$'\n'"$modes" || return 1
     ! compgen -G "$tree/lib/*/*.tmp" >/dev/null && ! compgen -G "$tree/lib/lv2/vesperine.lv2/*.tmp" >/dev/null ||
         why "temporary file left behind"
@@ -301,7 +303,8 @@ test_package() {
     local deb="$packages/vesperine_${version}_${arch}.deb"
     [ -f "$deb" ] || why "$deb is missing" || return 1
     local glibc
-    glibc=$(LC_ALL=C "$objdump" -T "$dist/$arch/vesperine.so" "$dist/$arch/vesperine.lv2/vesperine.so" |
+    glibc=$(LC_ALL=C "$objdump" -T "$dist/$arch/vesperine.so" "$dist/$arch/vesperine.lv2/vesperine.so" \
+        "$dist/$arch/vesperine.clap" |
         grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
     local field expected
     for field in "Package=vesperine" "Version=$version" "Architecture=$arch" \
@@ -317,6 +320,8 @@ test_package() {
     local expected_listing="drwxr-xr-x root/root ./
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/clap/
+-rw-r--r-- root/root ./usr/lib/clap/vesperine.clap
 drwxr-xr-x root/root ./usr/lib/lv2/
 drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/manifest.ttl
@@ -332,7 +337,7 @@ drwxr-xr-x root/root ./usr/lib/vst/
     lv2_host_finds "$tmp/unpacked/usr" || return 1
     local sums file
     sums=$(dpkg-deb -I "$deb" md5sums)
-    for file in vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
         grep -qx "$(md5sum <"$tmp/unpacked/usr/lib/$file" | cut -d' ' -f1)  usr/lib/$file" <<<"$sums" ||
             why "md5sums does not list usr/lib/$file with its sum:"$'\n'"$sums" || return 1
     done
@@ -370,6 +375,7 @@ test_install() {
     want_rc 0 || return 1
     [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
     [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
+    [ ! -e "$tmp/stage/usr/lib/clap/vesperine.clap" ] || why "uninstall left the CLAP library" || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
 }
 
@@ -390,11 +396,13 @@ test_install_user() {
     mkdir -p "$tmp/home-tree/lib"
     ln -s "$tmp/home/.vst" "$tmp/home-tree/lib/vst"
     ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
+    ln -s "$tmp/home/.clap" "$tmp/home-tree/lib/clap"
     same_plugin "$tmp/home-tree" native || return 1
     make_in_tree uninstall-user HOME="$tmp/home"
     want_rc 0 || return 1
     [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
-    [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle"
+    [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle" || return 1
+    [ ! -e "$tmp/home/.clap/vesperine.clap" ] || why "uninstall-user left the CLAP library"
 }
 
 case_ "make install puts the library under DESTDIR/PREFIX/lib/vst and the bundle under lib/lv2" test_install

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of one target's plug-in: the VST library as /usr/lib/vst/vesperine.so
-# and the LV2 bundle as /usr/lib/lv2/vesperine.lv2/, depending on the C library only, at least
-# the version of the newest symbol either library uses.
+# Builds the Debian package of one target's plug-in: the VST library as /usr/lib/vst/vesperine.so,
+# the LV2 bundle as /usr/lib/lv2/vesperine.lv2/ and the CLAP library beside the VST library as
+# /usr/lib/clap/vesperine.clap, depending on the C library only, at least the version of the
+# newest symbol any library uses.
 # Usage: tools/package/build-deb.sh TARGET LIBRARY BUNDLE VERSION OUTDIR MAINTAINER
 set -euo pipefail
 
@@ -16,6 +17,7 @@ version=$4
 outdir=$5
 maintainer=$6
 bundle_files=(manifest.ttl vesperine.ttl presets.ttl vesperine.so)
+clap=$(dirname "$library")/vesperine.clap
 
 case "$target" in
     armhf)  arch=armhf; objdump=arm-linux-gnueabihf-objdump ;;
@@ -23,7 +25,7 @@ case "$target" in
     native) arch=$(dpkg --print-architecture); objdump=objdump ;;
     *) echo "build-deb: unknown target '$target' (armhf, arm64 or native)" >&2; exit 2 ;;
 esac
-for file in "$library" "${bundle_files[@]/#/$bundle/}"; do
+for file in "$library" "${bundle_files[@]/#/$bundle/}" "$clap"; do
     if [ ! -f "$file" ]; then
         echo "build-deb: $file does not exist; build it first" >&2
         exit 1
@@ -32,13 +34,13 @@ done
 
 # The C library's symbols carry the version that introduced them; the newest one the plug-in
 # uses is the oldest libc6 that can load it.
-for so in "$library" "$bundle/vesperine.so"; do
+for so in "$library" "$bundle/vesperine.so" "$clap"; do
     if ! LC_ALL=C "$objdump" -T "$so" | grep -q 'GLIBC_[0-9]'; then
         echo "build-deb: $so uses no versioned C library symbol; is it the plug-in?" >&2
         exit 1
     fi
 done
-glibc=$(LC_ALL=C "$objdump" -T "$library" "$bundle/vesperine.so" | grep -o 'GLIBC_[0-9][0-9.]*' |
+glibc=$(LC_ALL=C "$objdump" -T "$library" "$bundle/vesperine.so" "$clap" | grep -o 'GLIBC_[0-9][0-9.]*' |
     sed 's/GLIBC_//' | sort -Vu | tail -n 1)
 
 stage=$(mktemp -d)
@@ -47,6 +49,7 @@ install -D -m 0644 "$library" "$stage/usr/lib/vst/vesperine.so"
 for file in "${bundle_files[@]}"; do
     install -D -m 0644 "$bundle/$file" "$stage/usr/lib/lv2/vesperine.lv2/$file"
 done
+install -D -m 0644 "$clap" "$stage/usr/lib/clap/vesperine.clap"
 mkdir -p "$stage/DEBIAN"
 installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
 cat >"$stage/DEBIAN/control" <<CONTROL
@@ -58,7 +61,7 @@ Installed-Size: $installed_size
 Depends: libc6 (>= $glibc)
 Section: sound
 Priority: optional
-Description: tempo-synced stereo echo plug-in for VST 2.4 and LV2 hosts
+Description: tempo-synced stereo echo plug-in for VST 2.4, LV2 and CLAP hosts
  Vesperine is a stereo echo effect with sixteen echo voicings (clean, ping
  pong, tape, lofi, dark, filter sweep, pitch up, pitch down, reverse,
  distort, rota, vibrato, split, ducked, glitch and ghost) that run in
@@ -68,7 +71,9 @@ Description: tempo-synced stereo echo plug-in for VST 2.4 and LV2 hosts
  editor window. The plug-in is installed as /usr/lib/vst/vesperine.so,
  where Linux VST hosts look for plug-ins, and as the LV2 bundle
  /usr/lib/lv2/vesperine.lv2/ (plug-in urn:korridane:vesperine, the
- programs as its presets) for LV2 hosts and pedalboards.
+ programs as its presets) for LV2 hosts and pedalboards, and as
+ /usr/lib/clap/vesperine.clap (plug-in com.korridane.vesperine) for CLAP
+ hosts.
 CONTROL
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
