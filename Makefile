@@ -153,7 +153,7 @@ bench: check-libraries
 	cmake -S . -B build/native >/dev/null
 	cmake --build build/native --target process_bench -j $(JOBS)
 	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN) \
-	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE)
+	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE) --clap dist/native/vesperine.clap
 	bash bench/instructions.sh dist
 
 clean:
