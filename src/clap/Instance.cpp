@@ -108,8 +108,14 @@ int32_t Instance::process(const clap_process_t& block) {
         const bool time = isCore(event, CLAP_EVENT_TRANSPORT, sizeof(clap_event_transport_t));
         if (!value && !time) continue;
         const uint32_t at = std::max(done, std::min(event->time, frames - 1));
-        run(done, at - done);
-        done = at;
+        if (at > done) {
+            run(done, at - done);
+            // The transport that the block began with stands where the next part begins.
+            if (transportTold && transport.playing) {
+                rollTransport(transport, at - done, effect->hostSampleRate);
+            }
+            done = at;
+        }
         if (value) {
             applyParameterEvent(*effect, *reinterpret_cast<const clap_event_param_value_t*>(event));
         } else {
@@ -118,20 +124,16 @@ int32_t Instance::process(const clap_process_t& block) {
             transportTold = true;
         }
     }
-    run(done, frames - done);
+    if (frames > done) run(done, frames - done);
     return CLAP_PROCESS_CONTINUE;
 }
 
 void Instance::run(uint32_t offset, uint32_t frames) {
-    if (frames == 0) return;
     const uint32_t inputOffset = silentInputs ? 0 : offset;
     float* in[2] = {inputs[0] + inputOffset, inputs[1] + inputOffset};
     float* out[2] = {outputs[0] + offset, outputs[1] + offset};
     effect->processBlock(in, out, static_cast<int32_t>(frames),
                          transportTold ? &transport : nullptr);
-    if (transportTold && transport.playing) {
-        rollTransport(transport, frames, effect->hostSampleRate);
-    }
 }
 
 }  // namespace vok::clap

@@ -35,7 +35,7 @@ public:
     const clap_host_preset_load_t* hostPresetLoad = nullptr;
 
 private:
-    // Runs `frames` frames from `offset` with the transport where it stands, then rolls it on.
+    // Runs `frames` frames (at least one) from `offset` with the transport where it stands.
     void run(uint32_t offset, uint32_t frames);
 
     std::unique_ptr<Plugin> effect;
