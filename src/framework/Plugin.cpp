@@ -81,6 +81,12 @@ bool Plugin::setParameterFromText(int32_t index, const char* text) {
     return true;
 }
 
+int32_t Plugin::tailFrames() const {
+    if (preparedRate > 0.0f && descriptor.tailSeconds > 0)
+        return tailFramesAt(preparedRate, descriptor.tailSeconds);
+    return descriptor.tailSize;
+}
+
 void Plugin::resume() {
     if (!prepared) {
         prepare(hostSampleRate, hostBlockSize);

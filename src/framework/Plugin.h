@@ -63,6 +63,9 @@ public:
     bool isCompleteStateChunk(const void* data, size_t size) const;
 
     void resume();
+    // The tail every format answers its host with, in frames: tailSeconds at the rate of the
+    // last prepare, or the descriptor's tailSize before the first.
+    int32_t tailFrames() const;
     // One host block of at least one frame; `transport` is null when the host told nothing
     // of its transport for this block.
     void processBlock(float** inputs, float** outputs, int32_t sampleFrames,
@@ -76,6 +79,8 @@ public:
     double hostSampleRate = 44100.0;
     int32_t hostBlockSize = 128;
     bool prepared = false;
+    // The rate the effect's last prepare settled on (after its own checks); 0 before the first.
+    float preparedRate = 0.0f;
     std::atomic<bool> resetRequested{false};
     std::vector<uint8_t> chunkBuffer;
     MidiEventRecord midiQueue[kMidiQueueCapacity];

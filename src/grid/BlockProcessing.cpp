@@ -25,6 +25,7 @@ void FxGrid::prepare(double rate, int32_t) {
     const float r = (rate >= kLowestRate && rate <= kHighestRate) ? static_cast<float>(rate)
                                                                   : kFallbackRate;
     sampleRate = r;
+    preparedRate = r;
     // Only a newly constructed instance reads the shared value, for the tail
     // size it announces; audio always uses this instance's own rate.
     sharedSampleRate().store(r, std::memory_order_relaxed);

@@ -48,7 +48,7 @@ html_text() { sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g; s/"/\&quot;/g' <<<"$1
 picture() {
     local number=$1 name=$2 file=$3
     local base="$work/$number"
-    "$render" render "$work/pluck.wav" "$base.wav" --plugin "$plugin" --program "$number" \
+    "$render" render "$work/pluck.wav" "$base.wav" --force --plugin "$plugin" --program "$number" \
         --no-tail >/dev/null || return 1
     sox -V1 "$base.wav" -t dat "$base.dat" || return 1
     sox -V1 "$base.wav" -n remix - rate 16k \
