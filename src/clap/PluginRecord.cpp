@@ -106,7 +106,7 @@ uint32_t latency(const clap_plugin_t*) { return 0; }
 const clap_plugin_latency_t kLatency = {latency};
 
 uint32_t tail(const clap_plugin_t* record) {
-    return static_cast<uint32_t>(std::max(pluginOf(record).descriptor.tailSize, 0));
+    return static_cast<uint32_t>(std::max(pluginOf(record).tailFrames(), 0));
 }
 
 const clap_plugin_tail_t kTail = {tail};

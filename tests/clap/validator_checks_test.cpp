@@ -51,7 +51,7 @@ TEST(ClapDescriptor, NamesTheProjectAndIsConsistent) {
     const Vesperine plugin;
     const int32_t v = plugin.descriptor.version;
     const std::string version = std::to_string(v / 1000) + "." + std::to_string(v / 100 % 10) +
-                                "." + std::to_string(v % 100);
+                                "." + std::to_string(v / 10 % 10);
     EXPECT_EQ(version, d.version) << "the version follows the VST 2.4 build's";
     std::vector<std::string> features;
     for (const char* const* f = d.features; *f != nullptr; ++f) features.push_back(*f);
@@ -75,7 +75,10 @@ TEST(ClapDescriptor, NamesTheProjectAndIsConsistent) {
     }
     EXPECT_EQ(rig.extension<clap_plugin_latency_t>("clap.latency")->get(rig.plugin), 0u);
     EXPECT_EQ(rig.extension<clap_plugin_tail_t>("clap.tail")->get(rig.plugin),
-              static_cast<uint32_t>(plugin.descriptor.tailSize));
+              static_cast<uint32_t>(plugin.tailFrames()));
+    ASSERT_TRUE(rig.activate(96000.0, 1, 64));
+    EXPECT_EQ(rig.extension<clap_plugin_tail_t>("clap.tail")->get(rig.plugin), 96000u * 12)
+        << "the tail follows the rate the instance runs at";
 }
 
 TEST(ClapAudioPorts, OneStereoMainPairEachWay) {
