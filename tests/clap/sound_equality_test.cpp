@@ -4,7 +4,6 @@
 // told at every block and by transport events inside blocks, and with no transport at all.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,17 +47,6 @@ std::vector<Happening> happeningsOf(size_t block, uint32_t frames, bool told) {
     if (told && frames >= 2 && block % 5 == 2) list.push_back({frames / 2, true, {}});
     if (frames >= 2 && block % 7 == 3) list.push_back({frames - 1, false, kChanges[block % 6]});
     return list;
-}
-
-template <typename Block>
-void forEachBlock(size_t frames, Block block) {
-    size_t offset = 0;
-    for (size_t b = 0; offset < frames; ++b) {
-        const size_t left = frames - offset;
-        const uint32_t n = left < blockSize(b) ? static_cast<uint32_t>(left) : blockSize(b);
-        block(b, offset, n);
-        offset += n;
-    }
 }
 
 double fixedBeat(double beat) {
@@ -150,11 +138,7 @@ TEST_P(ClapSoundEquality, WithoutTransport) {
 }
 
 std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    std::string name = std::to_string(info.param) + "_";
-    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(info.param)).name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
+    return programTestName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, ClapSoundEquality,

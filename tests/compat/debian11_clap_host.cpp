@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "HostSupport.h"
 #include "clap/clap.h"
 
 namespace {
@@ -41,26 +42,12 @@ uint32_t noEvents(const clap_input_events_t*) { return 0; }
 const clap_event_header_t* noEvent(const clap_input_events_t*, uint32_t) { return nullptr; }
 bool refuse(const clap_output_events_t*, const clap_event_header_t*) { return false; }
 
-struct Digest {
-    uint64_t value = 1469598103934665603ull;
-    void add(const void* data, size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: %s LIBRARY [BLOCKS]\n", argv[0]);
-        return 2;
-    }
-    const int blocks = argc == 3 ? atoi(argv[2]) : 128;
-    if (static_cast<uint32_t>(blocks) * kBlock <= kEchoFrames + kBurstFrames) {
-        fprintf(stderr, "debian11_clap_host: BLOCKS must reach past the first echo\n");
-        return 2;
-    }
+    const int blocks =
+        compat::blocksToRun(argc, argv, "debian11_clap_host", 128, kBlock, kEchoFrames + kBurstFrames);
+    if (blocks < 0) return 2;
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         fprintf(stderr, "debian11_clap_host: cannot load %s: %s\n", argv[1], dlerror());
@@ -104,7 +91,7 @@ int main(int argc, char** argv) {
     transport.tempo = 120.0;
 
     uint32_t noise = 12345u, frame = 0;
-    Digest samples;
+    compat::Digest samples;
     bool finite = true;
     double peak = 0.0, peakAfterInput = 0.0;
     for (int b = 0; b < blocks; ++b) {
