@@ -57,16 +57,16 @@ void Instance::init() {
     }
 }
 
-bool Instance::activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames_) {
+bool Instance::activate(double sampleRate, uint32_t minFrames, uint32_t longestBlock) {
     if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
-    if (maxFrames_ == 0 || maxFrames_ > kLongestBlock || minFrames > maxFrames_) return false;
+    if (longestBlock == 0 || longestBlock > kLongestBlock || minFrames > longestBlock) return false;
     // Everything the audio side needs is allocated here.
-    silence.assign(maxFrames_, 0.0f);
+    silence.assign(longestBlock, 0.0f);
     effect->hostSampleRate = sampleRate;
-    effect->hostBlockSize = static_cast<int32_t>(maxFrames_);
+    effect->hostBlockSize = static_cast<int32_t>(longestBlock);
     effect->prepared = false;
     effect->resume();
-    maxFrames = maxFrames_;
+    maxFrames = longestBlock;
     active = true;
     return true;
 }
@@ -90,6 +90,11 @@ void Instance::flush(const clap_input_events_t* events) {
 int32_t Instance::process(const clap_process_t& block) {
     const uint32_t frames = block.frames_count;
     if (!active || frames > maxFrames) return CLAP_PROCESS_ERROR;
+    // A block of no frames has only its events to tell.
+    if (frames == 0) {
+        flush(block.in_events);
+        return CLAP_PROCESS_CONTINUE;
+    }
     if (!channelsOf(block.audio_outputs, block.audio_outputs_count, outputs)) {
         return CLAP_PROCESS_ERROR;
     }
@@ -101,7 +106,7 @@ int32_t Instance::process(const clap_process_t& block) {
     // Each event takes effect at its own frame: the block is cut there. A time beyond the block
     // means its last frame, one before the frames done means now.
     uint32_t done = 0;
-    const uint32_t count = frames == 0 ? 0 : eventCount(block.in_events);
+    const uint32_t count = eventCount(block.in_events);
     for (uint32_t i = 0; i < count; ++i) {
         const clap_event_header_t* event = eventAt(block.in_events, i);
         const bool value = isCore(event, CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value_t));
@@ -124,7 +129,7 @@ int32_t Instance::process(const clap_process_t& block) {
             transportTold = true;
         }
     }
-    if (frames > done) run(done, frames - done);
+    run(done, frames - done);
     return CLAP_PROCESS_CONTINUE;
 }
 

@@ -21,7 +21,7 @@ public:
 
     // Asks for the host's extensions; each may be missing.
     void init();
-    bool activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames);
+    bool activate(double sampleRate, uint32_t minFrames, uint32_t longestBlock);
     void deactivate() { active = false; }
     int32_t process(const clap_process_t& process);
     // Parameter events outside processing, or between blocks while active.
