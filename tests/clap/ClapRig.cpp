@@ -56,7 +56,7 @@ struct Stream {
 int64_t readStream(const clap_istream_t* stream, void* buffer, uint64_t size) {
     Stream& s = *static_cast<Stream*>(stream->ctx);
     const size_t n = std::min<uint64_t>({size, s.piece, s.in->size() - s.position});
-    std::memcpy(buffer, s.in->data() + s.position, n);
+    if (n > 0) std::memcpy(buffer, s.in->data() + s.position, n);
     s.position += n;
     return static_cast<int64_t>(n);
 }
