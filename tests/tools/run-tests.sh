@@ -4,7 +4,7 @@
 # and the Debian packages as dpkg-deb sees them.
 #
 # Usage: tests/tools/run-tests.sh --render BIN --check BIN --plugin LIB --dist DIR
-#                                 --packages DIR --version X.Y.Z --make 'MAKE COMMAND'
+#                                 --packages DIR --version X.Y.Z --glibc X.Y --make 'MAKE COMMAND'
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,12 +16,13 @@ while [ $# -gt 0 ]; do
         --dist) dist=$(realpath "$2") ;;
         --packages) packages=$(realpath "$2") ;;
         --version) version=$2 ;;
+        --glibc) glibc=$2 ;;
         --make) make_command=$2 ;;
         *) echo "run-tests: unknown argument $1" >&2; exit 2 ;;
     esac
     shift 2
 done
-for v in render check plugin dist packages version make_command; do
+for v in render check plugin dist packages version glibc make_command; do
     if [ -z "${!v:-}" ]; then echo "run-tests: --${v%_command} is missing" >&2; exit 2; fi
 done
 
@@ -419,18 +420,20 @@ case_ "info from another directory finds the tree's plug-in" test_info_from_else
 # ---------------------------------------------------------------- packages
 bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
 
-# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
-# lib/clap/vesperine.clap exactly as dist/TARGET has them: the same bytes, mode 644, and nothing else in the bundle.
+# same_plugin TREE TARGET [STRIP]: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
+# lib/clap/vesperine.clap exactly as dist/TARGET has them (the libraries as STRIP, when given, leaves them): the same
+# bytes, mode 644, and nothing else in the bundle.
 same_plugin() {
-    local tree=$1 target=$2 file
-    cmp -s "$tree/lib/vst/vesperine.so" "$dist/$target/vesperine.so" ||
-        why "$tree/lib/vst/vesperine.so differs from $dist/$target/vesperine.so" || return 1
-    cmp -s "$tree/lib/clap/vesperine.clap" "$dist/$target/vesperine.clap" ||
-        why "$tree/lib/clap/vesperine.clap differs from $dist/$target/vesperine.clap" || return 1
-    for file in "${bundle_files[@]}"; do
-        cmp -s "$tree/lib/lv2/vesperine.lv2/$file" "$dist/$target/vesperine.lv2/$file" ||
-            why "$tree/lib/lv2/vesperine.lv2/$file differs from $dist/$target/vesperine.lv2/$file" ||
-            return 1
+    local tree=$1 target=$2 strip=${3:-} file
+    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+        local source=$dist/$target/${file#*/}
+        if [ -n "$strip" ] && [[ "$file" == *.so || "$file" == *.clap ]]; then
+            "$strip" --remove-section=.comment --remove-section=.note --strip-unneeded \
+                -o "$tmp/stripped.so" "$source"
+            source=$tmp/stripped.so
+        fi
+        cmp -s "$tree/lib/$file" "$source" ||
+            why "$tree/lib/$file differs from $dist/$target/${file#*/}${strip:+, stripped}" || return 1
     done
     local modes
     modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so clap/vesperine.clap lv2/vesperine.lv2/* | sort -k2)
@@ -449,23 +452,49 @@ lv2_host_finds() {
     [ "$listed" = "urn:korridane:vesperine" ] || why "lv2ls over $1/lib/lv2 printed: $listed"
 }
 
-test_package() {
-    local arch=$1 objdump=$2
-    local deb="$packages/vesperine_${version}_${arch}.deb"
-    [ -f "$deb" ] || why "$deb is missing" || return 1
-    local glibc
-    glibc=$(LC_ALL=C "$objdump" -T "$dist/$arch/vesperine.so" "$dist/$arch/vesperine.lv2/vesperine.so" \
-        "$dist/$arch/vesperine.clap" |
-        grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -Vu | tail -n 1)
-    local field expected
-    for field in "Package=vesperine" "Version=$version" "Architecture=$arch" \
-                 "Depends=libc6 (>= $glibc)" "Section=sound" "Priority=optional"; do
-        expected=${field#*=}
-        [ "$(dpkg-deb -f "$deb" "${field%%=*}")" = "$expected" ] ||
-            why "${field%%=*} is '$(dpkg-deb -f "$deb" "${field%%=*}")', expected '$expected'" || return 1
+# The fields of a package: each "Field=value" given must be exactly so.
+want_fields() {
+    local deb=$1 field
+    shift
+    for field in "$@"; do
+        [ "$(dpkg-deb -f "$deb" "${field%%=*}")" = "${field#*=}" ] ||
+            why "${field%%=*} is '$(dpkg-deb -f "$deb" "${field%%=*}")', expected '${field#*=}'" || return 1
     done
     grep -q '<.*@.*>' <<<"$(dpkg-deb -f "$deb" Maintainer)" || why "Maintainer has no address" || return 1
-    [ -n "$(dpkg-deb -f "$deb" Description)" ] || why "no Description" || return 1
+    [ -n "$(dpkg-deb -f "$deb" Description)" ] || why "no Description"
+}
+
+# The documentation, every file's sum, and lintian finding neither an error nor a warning
+# (Debian's own plug-in packages have none).
+want_debian_files() {
+    local deb=$1 package=$2 unpacked=$3 doc=$3/usr/share/doc/$2
+    cmp -s "$doc/copyright" "$root/tools/package/copyright" || why "copyright is not the tree's" || return 1
+    grep -q '^License: MIT$' "$doc/copyright" || why "copyright names no MIT licence" || return 1
+    [ "$(zcat "$doc/changelog.gz" | head -n 1)" = "vesperine ($version) unstable; urgency=medium" ] ||
+        why "changelog starts with: $(zcat "$doc/changelog.gz" | head -n 1)" || return 1
+    zcmp -s "$doc/README.md.gz" "$root/README.md" || why "README.md.gz is not the tree's README" || return 1
+    local sums file
+    sums=$(dpkg-deb -I "$deb" md5sums)
+    while read -r file; do
+        grep -qx "$(md5sum <"$unpacked/$file" | cut -d' ' -f1)  $file" <<<"$sums" ||
+            why "md5sums does not list $file with its sum:"$'\n'"$sums" || return 1
+    done < <(cd "$unpacked" && find usr -type f)
+    command -v lintian >/dev/null || { echo "    (lintian not installed: not checked)"; return 0; }
+    local report
+    report=$(lintian "$deb" 2>&1 | grep -E '^[EW]: ')
+    [ -z "$report" ] || why "lintian:"$'\n'"$report"
+}
+
+package_provides=$(grep -v '^[[:space:]]*\(#\|$\)' "$root/tools/package/editions" |
+    awk '{ printf "%s%s", (NR > 1 ? ", " : ""), $4 }')
+
+test_package() {
+    local arch=$1 target=$2 strip=$3
+    local deb="$packages/vesperine_${version}_${arch}.deb"
+    [ -f "$deb" ] || why "$deb is missing" || return 1
+    want_fields "$deb" "Package=vesperine" "Version=$version" "Architecture=$arch" \
+        "Depends=libc6 (>= $glibc)" "Provides=$package_provides" "Suggests=vesperine-render" \
+        "Section=sound" "Priority=optional" || return 1
     local listing
     listing=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }')
     local expected_listing="drwxr-xr-x root/root ./
@@ -480,18 +509,41 @@ drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.so
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.ttl
 drwxr-xr-x root/root ./usr/lib/vst/
--rw-r--r-- root/root ./usr/lib/vst/vesperine.so"
+-rw-r--r-- root/root ./usr/lib/vst/vesperine.so
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/vesperine/
+-rw-r--r-- root/root ./usr/share/doc/vesperine/README.md.gz
+-rw-r--r-- root/root ./usr/share/doc/vesperine/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/vesperine/copyright"
     [ "$listing" = "$expected_listing" ] || why "file list is:"$'\n'"$listing" || return 1
     rm -rf "$tmp/unpacked"
     dpkg-deb -x "$deb" "$tmp/unpacked"
-    same_plugin "$tmp/unpacked/usr" "$arch" || return 1
+    same_plugin "$tmp/unpacked/usr" "$target" "$strip" || return 1
     lv2_host_finds "$tmp/unpacked/usr" || return 1
-    local sums file
-    sums=$(dpkg-deb -I "$deb" md5sums)
-    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
-        grep -qx "$(md5sum <"$tmp/unpacked/usr/lib/$file" | cut -d' ' -f1)  usr/lib/$file" <<<"$sums" ||
-            why "md5sums does not list usr/lib/$file with its sum:"$'\n'"$sums" || return 1
-    done
+    want_debian_files "$deb" vesperine "$tmp/unpacked"
+}
+
+# The renderer's package: the tool runs from it, loads the packaged plug-in, has a manual page.
+test_render_package() {
+    local arch
+    arch=$(dpkg --print-architecture)
+    local deb="$packages/vesperine-render_${version}_${arch}.deb"
+    [ -f "$deb" ] || why "$deb is missing" || return 1
+    want_fields "$deb" "Package=vesperine-render" "Version=$version" "Architecture=$arch" \
+        "Recommends=vesperine (= $version)" "Section=sound" || return 1
+    grep -q 'libsndfile1' <<<"$(dpkg-deb -f "$deb" Depends)" ||
+        why "Depends lacks libsndfile1: $(dpkg-deb -f "$deb" Depends)" || return 1
+    rm -rf "$tmp/unpacked-render" "$tmp/unpacked"
+    dpkg-deb -x "$deb" "$tmp/unpacked-render"
+    dpkg-deb -x "$packages/vesperine_${version}_${arch}.deb" "$tmp/unpacked"
+    [ "$(stat -c %a "$tmp/unpacked-render/usr/bin/vesperine-render")" = 755 ] ||
+        why "/usr/bin/vesperine-render is not mode 755" || return 1
+    run "$tmp/unpacked-render/usr/bin/vesperine-render" info "$tmp/unpacked/usr/lib/vst/vesperine.so"
+    want_rc 0 && want_out "Programs (33)" || return 1
+    zcat "$tmp/unpacked-render/usr/share/man/man1/vesperine-render.1.gz" | grep -qE -- 'no(\\)?-tail' ||
+        why "the manual page does not show the options" || return 1
+    want_debian_files "$deb" vesperine-render "$tmp/unpacked-render"
 }
 
 # The package version is the plug-in's 1100 read as major, minor and patch digits.
@@ -502,8 +554,10 @@ test_package_version_matches_plugin() {
     [ "$((v / 1000)).$((v / 100 % 10)).$((v / 10 % 10))" = "$version" ] || why "plug-in $v, packages $version"
 }
 
-case_ "package armhf: fields, file list, VST library and LV2 bundle byte-identical" test_package armhf arm-linux-gnueabihf-objdump
-case_ "package arm64: fields, file list, VST library and LV2 bundle byte-identical" test_package arm64 aarch64-linux-gnu-objdump
+case_ "package amd64: fields, file list, stripped libraries, bundle, documentation, lintian" test_package "$(dpkg --print-architecture)" native strip
+case_ "package armhf: fields, file list, stripped libraries, bundle, documentation, lintian" test_package armhf armhf arm-linux-gnueabihf-strip
+case_ "package arm64: fields, file list, stripped libraries, bundle, documentation, lintian" test_package arm64 arm64 aarch64-linux-gnu-strip
+case_ "package vesperine-render: runs, loads the packaged plug-in, manual page, lintian" test_render_package
 case_ "package version follows the plug-in's version" test_package_version_matches_plugin
 
 # After the packages: installing may rebuild a library whose sources changed meanwhile.
@@ -515,9 +569,12 @@ test_install() {
     want_rc 0 || return 1
     same_plugin "$tmp/stage/usr" native || return 1
     lv2_host_finds "$tmp/stage/usr" || return 1
+    cmp -s "$tmp/stage/usr/bin/vesperine-render" "$render" || why "no /usr/bin/vesperine-render" || return 1
     make_in_tree install DESTDIR="$tmp/stage" INSTALL_TARGET=arm64
     want_rc 0 || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || return 1
+    # The renderer runs on the build machine: an ARM install has none.
+    [ ! -e "$tmp/stage/usr/local/bin" ] || why "an arm64 install installed $(ls "$tmp/stage/usr/local/bin")" || return 1
     # A second install replaces every file of the first.
     make_in_tree install DESTDIR="$tmp/stage" PREFIX=/usr INSTALL_TARGET=armhf
     want_rc 0 || return 1
@@ -527,6 +584,7 @@ test_install() {
     [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
     [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
     [ ! -e "$tmp/stage/usr/lib/clap/vesperine.clap" ] || why "uninstall left the CLAP library" || return 1
+    [ ! -e "$tmp/stage/usr/bin/vesperine-render" ] || why "uninstall left the renderer" || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
 }
 
@@ -549,16 +607,18 @@ test_install_user() {
     ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
     ln -s "$tmp/home/.clap" "$tmp/home-tree/lib/clap"
     same_plugin "$tmp/home-tree" native || return 1
+    cmp -s "$tmp/home/.local/bin/vesperine-render" "$render" || why "no ~/.local/bin/vesperine-render" || return 1
     make_in_tree uninstall-user HOME="$tmp/home"
     want_rc 0 || return 1
     [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
     [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle" || return 1
-    [ ! -e "$tmp/home/.clap/vesperine.clap" ] || why "uninstall-user left the CLAP library"
+    [ ! -e "$tmp/home/.clap/vesperine.clap" ] || why "uninstall-user left the CLAP library" || return 1
+    [ ! -e "$tmp/home/.local/bin/vesperine-render" ] || why "uninstall-user left the renderer"
 }
 
-case_ "make install puts the library under DESTDIR/PREFIX/lib/vst and the bundle under lib/lv2" test_install
+case_ "make install: the editions under DESTDIR/PREFIX/lib, the renderer in PREFIX/bin" test_install
 case_ "make uninstall leaves files it did not install" test_uninstall_keeps_foreign_files
-case_ "make install-user puts the library into ~/.vst and the bundle into ~/.lv2" test_install_user
+case_ "make install-user: ~/.vst, ~/.lv2, ~/.clap and ~/.local/bin/vesperine-render" test_install_user
 
 echo
 echo "tools: $passed passed, $failed failed"
