@@ -1,6 +1,7 @@
-// The framework's parameters as CLAP parameters. A parameter's CLAP ID is its index, fixed
-// forever (hosts store IDs and, like Qtractor, the order); values are the plain values (dB,
-// percent, choice number), and text goes through the framework's text functions with the unit.
+// The framework's parameters as CLAP parameters, then the host's bypass switch. A parameter's
+// CLAP ID is its index, fixed forever (hosts store IDs and, like Qtractor, the order); values are
+// the plain values (dB, percent, choice number), and text goes through the framework's text
+// functions with the unit. The bypass switch comes last, with an ID of its own.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,17 @@
 
 namespace vok::clap {
 
-// Kept free for the bypass switch; no other parameter may ever take it.
+// The bypass switch's ID; no other parameter may ever take it.
 constexpr clap_id kBypassParameterId = 256;
 
-// The parameter's index for `id`, or -1.
+// The framework's parameters and the bypass switch.
+uint32_t clapParameterCount(const Plugin& plugin);
+
+// The parameter's index for `id` (the bypass switch's is the framework's parameter count), or -1.
 int32_t parameterIndex(const Plugin& plugin, clap_id id);
+
+// What parameter `index` holds now.
+double currentValue(const Plugin& plugin, int32_t index);
 
 bool describeParameter(const Plugin& plugin, uint32_t index, clap_param_info_t& info);
 

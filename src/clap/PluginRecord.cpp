@@ -38,7 +38,7 @@ const clap_plugin_audio_ports_t kAudioPorts = {portCount, portInfo};
 
 // Parameters.
 uint32_t paramCount(const clap_plugin_t* record) {
-    return static_cast<uint32_t>(pluginOf(record).parameterCount());
+    return clapParameterCount(pluginOf(record));
 }
 
 bool paramInfo(const clap_plugin_t* record, uint32_t index, clap_param_info_t* info) {
@@ -49,7 +49,7 @@ bool paramValue(const clap_plugin_t* record, clap_id id, double* value) {
     const Plugin& plugin = pluginOf(record);
     const int32_t index = parameterIndex(plugin, id);
     if (index < 0 || value == nullptr) return false;
-    *value = plugin.plainValue(index);
+    *value = currentValue(plugin, index);
     return true;
 }
 

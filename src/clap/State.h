@@ -1,5 +1,6 @@
-// The state through CLAP's streams: the same chunk as the VST 2.4 build, written and read in as
-// many transfers as the host's stream needs.
+// The state through CLAP's streams: the same chunk as the VST 2.4 build, then the bypass switch
+// as a record of its own ("VBYP", 0 or 1), written and read in as many transfers as the host's
+// stream needs. A state that ends with the chunk (none of its own) leaves the switch off.
 #pragma once
 
 #include "clap/clap.h"

@@ -59,8 +59,9 @@ public:
     // State chunk.
     const std::vector<uint8_t>& getStateChunk();
     bool setStateChunk(const void* data, size_t size);
-    // Whether setStateChunk would read the chunk to the end of its entries; changes nothing.
-    bool isCompleteStateChunk(const void* data, size_t size) const;
+    // The bytes that setStateChunk reads of `data` (the entries and the extra block that fits),
+    // or 0 when it would not read the chunk to the end of its entries; changes nothing.
+    size_t stateChunkLength(const void* data, size_t size) const;
 
     void resume();
     // The tail every format answers its host with, in frames: tailSeconds at the rate of the

@@ -103,12 +103,28 @@ bool walkEntries(const uint8_t* bytes, size_t size, size_t& position, Visit visi
     return true;
 }
 
+// The extra block after the entries at `position`: its length field and the bytes it names when
+// they fit, as a reader takes them. Returns the position after it.
+size_t passExtraBlock(const uint8_t* bytes, size_t size, size_t position, uint32_t& extraLength) {
+    extraLength = 0;
+    if (size - position < 4) return position;
+    const uint32_t length = readU32(bytes + position);
+    position += 4;
+    if (length != 0 && length <= size - position) {
+        extraLength = length;
+        position += length;
+    }
+    return position;
+}
+
 }  // namespace
 
-bool Plugin::isCompleteStateChunk(const void* data, size_t size) const {
+size_t Plugin::stateChunkLength(const void* data, size_t size) const {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     size_t position = 0;
-    return walkEntries(static_cast<const uint8_t*>(data), size, position,
-                       [](const uint8_t*, size_t, float, float) {});
+    if (!walkEntries(bytes, size, position, [](const uint8_t*, size_t, float, float) {})) return 0;
+    uint32_t extraLength = 0;
+    return passExtraBlock(bytes, size, position, extraLength);
 }
 
 bool Plugin::setStateChunk(const void* data, size_t size) {
@@ -144,13 +160,9 @@ bool Plugin::setStateChunk(const void* data, size_t size) {
     });
     if (!complete) return false;
 
-    if (size - position >= 4) {
-        const uint32_t extraLength = readU32(bytes + position);
-        position += 4;
-        if (extraLength != 0 && extraLength <= size - position) {
-            readExtraState(bytes + position, extraLength);
-        }
-    }
+    uint32_t extraLength = 0;
+    const size_t end = passExtraBlock(bytes, size, position, extraLength);
+    if (extraLength != 0) readExtraState(bytes + end - extraLength, extraLength);
 
     resetRequested.store(true, std::memory_order_release);
     return true;

@@ -125,6 +125,12 @@ clap_event_transport_t playingTransport(uint32_t time, double bpm, double beat) 
 
 const clap_plugin_entry_t& entry() { return clap_entry; }
 
+std::vector<uint8_t> withSwitch(std::vector<uint8_t> chunk, bool on) {
+    for (const uint8_t b : {'V', 'B', 'Y', 'P'}) chunk.push_back(b);
+    chunk.push_back(on ? 1 : 0);
+    return chunk;
+}
+
 ClapRig::ClapRig(RecordingHost& host) : host(host), plugin(nullptr) {
     const auto* factory = static_cast<const clap_plugin_factory_t*>(
         clap_entry.get_factory("clap.plugin-factory"));

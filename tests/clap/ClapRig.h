@@ -78,4 +78,7 @@ private:
 
 const clap_plugin_entry_t& entry();
 
+// The CLAP state of a VST 2.4 chunk with the bypass switch `on`: the chunk, then its record.
+std::vector<uint8_t> withSwitch(std::vector<uint8_t> chunk, bool on);
+
 }  // namespace vok::test

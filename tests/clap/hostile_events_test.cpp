@@ -37,7 +37,7 @@ TEST(ClapHostileEvents, ShortForeignAndUnknownEventsArePassedOver) {
     events.add(&unknown, sizeof unknown);
     const clap_event_header_t bare = {sizeof bare, 6, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
     events.add(&bare, sizeof bare);  // a transport event cut to its header
-    for (const clap_id id : {clap_id{22}, clap_id{256}, CLAP_INVALID_ID}) {
+    for (const clap_id id : {clap_id{22}, clap_id{255}, clap_id{257}, CLAP_INVALID_ID}) {
         const clap_event_param_value_t noSuch = paramValue(7, id, 1.0);
         events.add(&noSuch, sizeof noSuch);
     }

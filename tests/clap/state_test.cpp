@@ -1,6 +1,6 @@
-// The state through CLAP's streams: the VST 2.4 build's chunk byte for byte, read back in pieces
-// as small as the host likes, saved twice alike, and refused with nothing changed when the
-// stream is empty, cut, foreign or broken.
+// The state through CLAP's streams: the VST 2.4 build's chunk byte for byte and the bypass
+// switch after it, read back in pieces as small as the host likes, saved twice alike, and
+// refused with nothing changed when the stream is empty, cut, foreign or broken.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,7 +25,7 @@ TEST(ClapState, IsTheVstChunkForEveryProgram) {
         ClapRig clap(host);
         ASSERT_TRUE(clap.loadProgram(program));
         VstRig vst(48000.0f, 512, program);
-        EXPECT_EQ(clap.save(), vst.chunk()) << "program " << program;
+        EXPECT_EQ(clap.save(), withSwitch(vst.chunk(), false)) << "program " << program;
     }
 }
 
@@ -58,9 +58,15 @@ struct Refused {
 
 std::vector<Refused> refusedStreams(const std::vector<uint8_t>& good) {
     std::vector<Refused> cases = {{"empty", {}}};
-    for (size_t cut : {size_t{4}, size_t{11}, size_t{12}, good.size() / 2, good.size() - 9}) {
+    for (size_t cut : {size_t{4}, size_t{11}, size_t{12}, good.size() / 2, good.size() - 12}) {
         cases.push_back({"cut", std::vector<uint8_t>(good.begin(), good.begin() + cut)});
     }
+    std::vector<uint8_t> badSwitch(good.begin(), good.end() - 1);
+    badSwitch.push_back(2);
+    cases.push_back({"a switch that is neither off nor on", badSwitch});
+    std::vector<uint8_t> longer = good;
+    longer.push_back(1);
+    cases.push_back({"bytes after the switch", longer});
     std::vector<uint8_t> foreign = good;
     foreign[0] = 'X';
     cases.push_back({"foreign magic", foreign});
@@ -99,6 +105,27 @@ TEST(ClapState, RefusesBadStreamsAndChangesNothing) {
 int64_t failingRead(const clap_istream_t*, void*, uint64_t) { return -1; }
 int64_t failingWrite(const clap_ostream_t*, const void*, uint64_t) { return -1; }
 int64_t stuckWrite(const clap_ostream_t*, const void*, uint64_t) { return 0; }
+
+TEST(ClapState, KeepsTheBypassSwitchBesideTheChunk) {
+    RecordingHost host;
+    ClapRig rig(host);
+    ASSERT_TRUE(rig.loadProgram(4));
+    EventList events;
+    const clap_event_param_value_t on = paramValue(0, 256, 1.0);
+    events.add(&on, sizeof on);
+    rig.extension<clap_plugin_params_t>("clap.params")->flush(rig.plugin, events.list(), nullptr);
+    const std::vector<uint8_t> saved = rig.save(3);
+    VstRig vst(48000.0f, 512, 4);
+    EXPECT_EQ(saved, withSwitch(vst.chunk(), true)) << "the chunk is the VST 2.4 build's";
+
+    RecordingHost otherHost;
+    ClapRig copy(otherHost);
+    ASSERT_TRUE(copy.load(saved, 2));
+    EXPECT_EQ(copy.value(256), 1.0);
+    EXPECT_EQ(copy.save(), saved);
+    ASSERT_TRUE(copy.load(vst.chunk())) << "a state that holds the chunk alone";
+    EXPECT_EQ(copy.value(256), 0.0);
+}
 
 TEST(ClapState, BrokenStreamsAreRefused) {
     RecordingHost host;

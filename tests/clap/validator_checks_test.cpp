@@ -103,7 +103,7 @@ TEST(ClapParameters, InfoDefaultsAndTextRoundTrips) {
     RecordingHost host;
     ClapRig rig(host);
     const auto* params = rig.extension<clap_plugin_params_t>("clap.params");
-    ASSERT_EQ(params->count(rig.plugin), 22u);
+    ASSERT_EQ(params->count(rig.plugin), 23u) << "22 and the bypass switch";
     const Vesperine layout;
     std::set<clap_id> ids;
     for (uint32_t i = 0; i < 22; ++i) {
@@ -149,7 +149,24 @@ TEST(ClapParameters, InfoDefaultsAndTextRoundTrips) {
     }
     EXPECT_EQ(ids.size(), 22u);
     clap_param_info_t info;
-    EXPECT_FALSE(params->get_info(rig.plugin, 22, &info));
+    ASSERT_TRUE(params->get_info(rig.plugin, 22, &info));
+    EXPECT_EQ(info.id, 256u);
+    EXPECT_STREQ(info.name, "Bypass");
+    EXPECT_EQ(info.flags, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM |
+                              CLAP_PARAM_IS_BYPASS);
+    EXPECT_EQ(info.min_value, 0.0);
+    EXPECT_EQ(info.max_value, 1.0);
+    EXPECT_EQ(info.default_value, 0.0);
+    EXPECT_EQ(rig.value(256), 0.0);
+    for (const double v : {0.0, 0.5, 0.99, 1.0}) {
+        char onOff[8];
+        double back = -1.0;
+        ASSERT_TRUE(params->value_to_text(rig.plugin, 256, v, onOff, sizeof onOff));
+        EXPECT_STREQ(onOff, v < 1.0 ? "Off" : "On");
+        ASSERT_TRUE(params->text_to_value(rig.plugin, 256, onOff, &back));
+        EXPECT_EQ(back, v < 1.0 ? 0.0 : 1.0);
+    }
+    EXPECT_FALSE(params->get_info(rig.plugin, 23, &info));
     double v = 0.0;
     EXPECT_FALSE(params->get_value(rig.plugin, 22, &v));
     char text[8];
@@ -168,9 +185,10 @@ TEST(ClapParameters, FlushAndProcessAgreeAndForeignSpacesAreIgnored) {
     ClapRig byFlush(hostA), byProcess(hostB);
     const auto* params = byFlush.extension<clap_plugin_params_t>("clap.params");
     EventList events, foreign;
-    for (clap_id id = 0; id < 22; ++id) {
+    for (uint32_t index = 0; index < 23; ++index) {
         clap_param_info_t info;
-        params->get_info(byFlush.plugin, id, &info);
+        params->get_info(byFlush.plugin, index, &info);
+        const clap_id id = info.id;
         const double v = std::uniform_real_distribution<double>(info.min_value, info.max_value)(random);
         clap_event_param_value_t e = paramValue(0, id, v);
         e.cookie = nullptr;
@@ -189,8 +207,15 @@ TEST(ClapParameters, FlushAndProcessAgreeAndForeignSpacesAreIgnored) {
     ASSERT_EQ(byProcess.process(inputs, outputs, 512, nullptr, foreign), CLAP_PROCESS_CONTINUE);
     params->flush(byFlush.plugin, foreign.list(), nullptr);
     for (clap_id id = 0; id < 22; ++id) EXPECT_EQ(byFlush.value(id), byProcess.value(id)) << id;
+    EXPECT_EQ(byFlush.value(256), byProcess.value(256));
     EXPECT_EQ(byProcess.save(), before);
     EXPECT_EQ(byFlush.save(), before);
+    const clap_event_param_value_t on = paramValue(0, 256, 1.0);
+    EventList bypass;
+    bypass.add(&on, sizeof on);
+    params->flush(byFlush.plugin, bypass.list(), nullptr);
+    EXPECT_EQ(byFlush.value(256), 1.0);
+    EXPECT_NE(byFlush.save(), before) << "the switch is kept with the state";
 }
 
 struct PresetCrawl {
@@ -259,7 +284,7 @@ TEST(ClapPresets, DiscoveryListsTheProgramsAndEachLoads) {
         EXPECT_EQ(crawl.ids[i], "com.korridane.vesperine");
         ASSERT_TRUE(load->from_location(rig.plugin, 1, nullptr, crawl.keys[i].c_str()));
         VstRig reference(48000.0f, 512, static_cast<int32_t>(i));
-        EXPECT_EQ(rig.save(), reference.chunk()) << crawl.keys[i];
+        EXPECT_EQ(rig.save(), withSwitch(reference.chunk(), false)) << crawl.keys[i];
     }
     EXPECT_EQ(host.rescans, static_cast<int>(crawl.names.size()));
     EXPECT_EQ(host.loadedPresets, static_cast<int>(crawl.names.size()));

@@ -43,7 +43,7 @@ scan_lists_the_plugin() {
     want_rc 0 || return 1
     local fields
     fields=$(cut -d '|' -f 1-8 <<<"$out")
-    [ "$fields" = "CLAP|Vesperine|2:2|0:0|22:0|EXT,RT|$library|0" ] ||
+    [ "$fields" = "CLAP|Vesperine|2:2|0:0|23:0|EXT,RT|$library|0" ] ||
         why "scanner line: $out"
 }
 
@@ -117,8 +117,8 @@ XML
 }
 
 # A session holding program 21's state (the chunk the plug-in wrote for it) is loaded, its
-# state handed to the plug-in, and saved back: the same chunk, and the values the state holds
-# in Qtractor's parameter list.
+# state handed to the plug-in, and saved back: the same chunk followed by the bypass switch, off,
+# and the values the state holds in Qtractor's parameter list.
 session_restores_and_saves_the_state() {
     local fixture=$top/tests/fuzz/corpus/chunk/program-21 session=$tmp/session/vesperine.qtr
     write_session "$($config encode "$fixture")"
@@ -142,7 +142,9 @@ session_restores_and_saves_the_state() {
     [ $ok -eq 0 ] || return 1
     if cmp -s "$session" "$tmp/written.qtr"; then why "Qtractor did not save the session"; return 1; fi
     $config decode "$session" "$tmp/saved.chunk" || why "no state in the saved session" || return 1
-    cmp -s "$fixture" "$tmp/saved.chunk" || why "the saved state differs from the restored one"
+    { cat "$fixture"; printf 'VBYP\0'; } >"$tmp/expected.state"
+    cmp -s "$tmp/expected.state" "$tmp/saved.chunk" ||
+        why "the saved state is not the restored chunk and the switch" || return 1
     local feedback mode
     feedback=$($config param "$session" Feedback) || return 1
     mode=$($config param "$session" Mode) || return 1
@@ -150,7 +152,8 @@ session_restores_and_saves_the_state() {
         why "saved parameters Feedback $feedback, Mode $mode: not program 21's 70 and 1"
 }
 
-case_ "qtractor_plugin_scan lists 2 inputs, 2 outputs, 22 controls and state" scan_lists_the_plugin
+case_ "qtractor_plugin_scan lists 2 inputs, 2 outputs, 22 controls and the bypass, and state" \
+    scan_lists_the_plugin
 case_ "a Qtractor session restores a saved state and saves it back unchanged" \
     session_restores_and_saves_the_state
 [ -e /dev/snd/seq ] || echo "NOTE Qtractor processed no audio: its engine needs the ALSA" \
