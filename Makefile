@@ -2,14 +2,16 @@
 # from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
 #
 #   make                 install the Debian packages the build needs when missing, build
-#                        dist/<target>/vesperine.so (VST 2.4) and dist/<target>/vesperine.lv2/ (LV2)
-#                        for every target, check them, render the demo
+#                        dist/<target>/vesperine.so (VST 2.4), dist/<target>/vesperine.lv2/ (LV2)
+#                        and dist/<target>/vesperine.clap (CLAP) for every target, check them,
+#                        render the demo
 #   make test            the same, then run the tests of all three targets
 #   make native          build, check and test this machine's own target only, installing only
 #                        what it needs
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
 #   make test-lv2-hosts  the native LV2 bundle in Debian's LV2 hosts (tests/lv2hosts/lv2hosts.mk)
+#   make test-clap-hosts the native CLAP library in Debian's Qtractor (tests/claphosts/claphosts.mk)
 #   make clean           remove build/ and dist/
 
 SHELL := /bin/bash
@@ -57,8 +59,8 @@ $(foreach t,$(TARGETS),$(eval test-$(t): DEPS_TARGETS := $(t)))
 
 all: check-libraries demo
 	@echo; echo "The plug-in, built and checked:"
-	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/\n' \
-	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)';)
+	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/, dist/%s/vesperine.clap\n' \
+	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)' '$(t)';)
 
 native: test-native
 	@echo; echo "The plug-in for $(arch_native), built and tested: dist/native/vesperine.so," \
@@ -74,10 +76,12 @@ libraries: $(TARGETS:%=library-%)
 
 # Copied through a temporary name so that a host holding the old library never sees a half file.
 $(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
-	+cmake --build build/$* --target vesperine vesperine_lv2 $(BUILD_JOBS)
+	+cmake --build build/$* --target vesperine vesperine_lv2 vesperine_clap $(BUILD_JOBS)
 	@mkdir -p dist/$*
 	@cp build/$*/vesperine.so dist/$*/vesperine.so.tmp
 	@mv -f dist/$*/vesperine.so.tmp dist/$*/vesperine.so
+	@cp build/$*/clap/vesperine.clap dist/$*/vesperine.clap.tmp
+	@mv -f dist/$*/vesperine.clap.tmp dist/$*/vesperine.clap
 
 # The bundle's Turtle is written by a native program from the plug-in's own parameters and
 # factory bank, the same for every target; the bundle's library is the target's.
@@ -96,6 +100,7 @@ check-libraries: $(TARGETS:%=check-%)
 $(TARGETS:%=check-%): check-%: library-% bundle-%
 	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT) VSTPluginMain
 	@bash tools/check-library.sh $* dist/$*/vesperine.lv2/vesperine.so $(GLIBC_LIMIT) lv2_descriptor
+	@bash tools/check-library.sh $* dist/$*/vesperine.clap $(GLIBC_LIMIT) clap_entry
 
 $(TARGETS:%=suites-%): suites-%: library-%
 	+cmake --build build/$* $(BUILD_JOBS)
@@ -106,11 +111,12 @@ ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
 endef
 
 # A small host of each format built against Debian 11's C library loads the library on that C
-# library: the VST library, then the LV2 bundle's.
+# library: the VST library, the LV2 bundle's, then the CLAP library.
 define run-debian11
 echo; echo "=== $(1) libraries on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
 bash tests/compat/run-debian11.sh $(1) vst2 dist/$(1)/vesperine.so build/$(1)/compat && \
-bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat
+bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat && \
+bash tests/compat/run-debian11.sh $(1) clap dist/$(1)/vesperine.clap build/$(1)/compat
 endef
 
 $(TARGETS:%=debian11-%): debian11-%: check-%
@@ -120,6 +126,7 @@ $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
 	@$(call run-debian11,$*)
 	@$(if $(filter native,$*),$(MAKE) test-lv2-hosts)
+	@$(if $(filter native,$*),$(MAKE) test-clap-hosts)
 
 # All three targets run even when one fails, so one run shows every failing target.
 test: check-libraries $(TARGETS:%=suites-%) render-tool
@@ -128,6 +135,7 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(foreach t,$(TARGETS),{ $(call run-debian11,$(t)); } || failed="$$failed $(t)-on-debian11";) \
 	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
 	$(MAKE) test-lv2-hosts || failed="$$failed lv2-hosts"; \
+	$(MAKE) test-clap-hosts || failed="$$failed clap-hosts"; \
 	$(MAKE) test-agreement || failed="$$failed agreement"; \
 	$(MAKE) test-sanitize || failed="$$failed sanitizers"; \
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
@@ -156,7 +164,7 @@ bench: check-libraries
 	cmake -S . -B build/native >/dev/null
 	cmake --build build/native --target process_bench -j $(JOBS)
 	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN) \
-	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE)
+	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE) --clap dist/native/vesperine.clap
 	bash bench/instructions.sh dist
 
 clean:
@@ -165,3 +173,4 @@ clean:
 include tools/tools.mk
 include tools/validate.mk
 include tests/lv2hosts/lv2hosts.mk
+include tests/claphosts/claphosts.mk

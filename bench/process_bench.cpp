@@ -1,12 +1,12 @@
 // Processing cost and memory of Vesperine beside a peer plug-in, both driven
 // as a host drives them: through their VST 2.4 effect records, and the LV2
-// editions through lilv. Stereo noise in, a host clock at 120 BPM with the
+// editions through lilv; the CLAP edition through clap_entry beside the VST one. Stereo noise in, a host clock at 120 BPM with the
 // transport playing, 48 kHz and 128-frame blocks unless a scenario says
 // otherwise. Paired scenarios run the two instances in the same process,
 // alternating in rounds, and print the ratio ours/peer of the median block time.
 //
 //   process_bench [LIBRARY] [--peer PEER.so | --against OTHER.so] [--lv2 BUNDLE]
-//                 [--peer-lv2 BUNDLE] [--seconds N] [--only TEXT]
+//                 [--peer-lv2 BUNDLE] [--clap FILE] [--seconds N] [--only TEXT]
 //
 // --against compares with another VST build of Vesperine instead of the peer:
 // the paired scenarios then set both up alike, and the ratio is this build
@@ -27,12 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "ClapSession.h"
 #include "Lv2Session.h"
 #include "VstSession.h"
 #include "lv2/PortLayout.h"
 
 namespace {
 
+using bench::ClapSession;
 using bench::Lv2Session;
 using bench::Session;
 using bench::VstSession;
@@ -47,6 +49,7 @@ struct Options {
     std::string library = "dist/native/vesperine.so";
     std::string peer = "/usr/lib/vst/lsp-plugins/art-delay-stereo.so";
     std::string lv2 = "dist/native/vesperine.lv2";
+    std::string clap = "dist/native/vesperine.clap";
     std::string peerLv2 = "/usr/lib/lv2/lsp-plugins.lv2";
     double seconds = 20.0;
     std::string only;
@@ -160,6 +163,25 @@ void oursLinkAllLv2(Lv2Session& s) {
     s.set("mode", 1.0f);  // Link
     for (int k = 1; k <= 16; ++k) s.set("amt" + std::to_string(k), 100.0f);
     s.set("feedback", 70.0f);
+}
+
+// Our CLAP edition set up as the VST one above: the program, or plain values as events.
+using ClapSetup = std::function<void(ClapSession&)>;
+
+void oursInitClap(ClapSession& s) { s.loadProgram(0); }
+
+void oursLinkAllClap(ClapSession& s) {
+    std::vector<std::pair<clap_id, double>> values = {{2, 1.0}, {21, 70.0}};  // Link, 70 %
+    for (clap_id k = 0; k < 16; ++k) values.push_back({4 + k, 100.0});
+    s.set(values);
+}
+
+Make clap(const std::string& library, const ClapSetup& setup) {
+    return [library, setup](double rate, int block) {
+        auto s = std::make_unique<ClapSession>(library, rate, block);
+        setup(*s);
+        return std::unique_ptr<Session>(std::move(s));
+    };
 }
 
 Make vst(const std::string& library, const Setup& setup) {
@@ -391,6 +413,8 @@ int main(int argc, char** argv) {
         }
         else if (std::strcmp(argv[i], "--lv2") == 0 && i + 1 < argc)
             options.lv2 = argv[++i];
+        else if (std::strcmp(argv[i], "--clap") == 0 && i + 1 < argc)
+            options.clap = argv[++i];
         else if (std::strcmp(argv[i], "--peer-lv2") == 0 && i + 1 < argc)
             options.peerLv2 = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
@@ -436,6 +460,9 @@ int main(int argc, char** argv) {
             if (!options.havePeer) return Make();
             return vst(options.peer, options.against ? ours : peer);
         };
+        // The CLAP door beside the VST 2.4 door of the same build, both the same core.
+        const bool clapPairs = !options.against && exists(options.clap);
+        std::printf("CLAP: %s\n", clapPairs ? options.clap.c_str() : "no CLAP scenarios");
         header();
         const struct {
             const char* label;
@@ -452,6 +479,9 @@ int main(int argc, char** argv) {
             if (lv2Pairs)
                 paired(std::string("LV2 Init, ") + f.label, lv2(world, oursLv2, oursInitLv2),
                        "defaults", lv2Peer(peerDefaultsLv2), f.rate, f.block, 0.7);
+            if (clapPairs)
+                paired(std::string("CLAP Init, ") + f.label, clap(options.clap, oursInitClap),
+                       "the VST 2.4 door", vst(options.library, oursInit), f.rate, f.block, 1.02);
             paired(std::string("VST 16 cells Link 100 %, ") + f.label,
                    vst(options.library, oursLinkAll), "16 taps heavy",
                    vstPeer(oursLinkAll, peerHeavy), f.rate, f.block, 0.2);
@@ -459,6 +489,10 @@ int main(int argc, char** argv) {
                 paired(std::string("LV2 16 cells Link 100 %, ") + f.label,
                        lv2(world, oursLv2, oursLinkAllLv2), "16 taps heavy",
                        lv2Peer(peerHeavyLv2), f.rate, f.block, 0.2);
+            if (clapPairs)
+                paired(std::string("CLAP 16 cells Link 100 %, ") + f.label,
+                       clap(options.clap, oursLinkAllClap), "the VST 2.4 door",
+                       vst(options.library, oursLinkAll), f.rate, f.block, 1.02);
         }
         const char* cellNames[16] = {"Clean",   "Ping Pong",    "Tape",     "Lofi",
                                      "Dark",    "Filter Sweep", "Pitch Up", "Pitch Down",

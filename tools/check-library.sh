@@ -3,11 +3,12 @@
 # C and math libraries needed, nothing left to resolve elsewhere, no text relocations, and no
 # C library symbol version newer than GLIBC_LIMIT (for example 2.31).
 # Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT [ENTRY]
-# ENTRY is the format's one exported function: VSTPluginMain (the default) or lv2_descriptor.
+# ENTRY is the format's one exported function: VSTPluginMain (the default) or lv2_descriptor; or
+# clap_entry, CLAP's one exported constant record (a data object).
 set -euo pipefail
 
 if [ $# -lt 3 ] || [ $# -gt 4 ]; then
-    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT [VSTPluginMain|lv2_descriptor]" >&2
+    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT [VSTPluginMain|lv2_descriptor|clap_entry]" >&2
     exit 2
 fi
 target=$1
@@ -62,8 +63,13 @@ defined=$(LC_ALL=C "$nm" -D --defined-only "$lib" | awk '{ print $NF }' | sed 's
 if [ "$defined" != "$entry" ]; then
     fail "exported symbols must be exactly $entry, found: $(tr '\n' ' ' <<<"${defined:-none}")"
 fi
-LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq " T $entry(@|\$)" \
-    || fail "$entry is not an exported function"
+# clap_entry is initialised data, read-only after relocation; every other entry is a function.
+case "$entry" in
+    clap_entry) kind=D what="an exported data object" ;;
+    *) kind=T what="an exported function" ;;
+esac
+LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq " $kind $entry(@|\$)" \
+    || fail "$entry is not $what"
 
 # Only the C library, the math library and at most the dynamic loader.
 needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")

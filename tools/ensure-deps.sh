@@ -51,6 +51,8 @@ if [ "$mode" = test ]; then
     packages+=(locales clang-14 libclang-rt-14-dev llvm-14 valgrind lilv-utils jalv jackd2 sordi
                coreutils lintian chromium ardour)
     case " ${targets[*]} " in *" armhf "*|*" arm64 "*) packages+=(qemu-user) ;; esac
+    # The CLAP library in Qtractor, on a virtual X server; Python reads its saved sessions.
+    packages+=(qtractor xvfb xdotool python3)
 fi
 
 missing=()

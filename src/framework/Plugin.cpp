@@ -64,7 +64,10 @@ void Plugin::setParameterPlain(int32_t index, float plain) {
 }
 
 std::string Plugin::getParameterDisplay(int32_t index) {
-    const float plain = plainValue(index);
+    return parameterDisplayFor(index, plainValue(index));
+}
+
+std::string Plugin::parameterDisplayFor(int32_t index, float plain) {
     std::string text;
     if (formatParameterDisplay(index, text, plain)) return text;
     return formatValue(parameters[index], plain);

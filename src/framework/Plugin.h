@@ -43,6 +43,8 @@ public:
     float getParameterNormalized(int32_t index) const;
     void setParameterPlain(int32_t index, float plain);
     std::string getParameterDisplay(int32_t index);
+    // The display text of parameter `index` holding `plainValue`, whatever it holds now.
+    std::string parameterDisplayFor(int32_t index, float plainValue);
     bool setParameterFromText(int32_t index, const char* text);
 
     // Programs.
@@ -57,6 +59,9 @@ public:
     // State chunk.
     const std::vector<uint8_t>& getStateChunk();
     bool setStateChunk(const void* data, size_t size);
+    // The bytes that setStateChunk reads of `data` (the entries and the extra block that fits),
+    // or 0 when it would not read the chunk to the end of its entries; changes nothing.
+    size_t stateChunkLength(const void* data, size_t size) const;
 
     void resume();
     // The tail every format answers its host with, in frames: tailSeconds at the rate of the

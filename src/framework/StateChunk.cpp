@@ -72,16 +72,21 @@ const std::vector<uint8_t>& Plugin::getStateChunk() {
     return chunkBuffer;
 }
 
-bool Plugin::setStateChunk(const void* data, size_t size) {
-    if (data == nullptr || size < kHeaderSize) return false;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+namespace {
+
+// Walks the header and every entry of a chunk, handing each entry (id, id length, plain and
+// normalized value) to `visit`, and leaves `position` after the last entry. False when the chunk
+// is refused or cut short.
+template <typename Visit>
+bool walkEntries(const uint8_t* bytes, size_t size, size_t& position, Visit visit) {
+    if (bytes == nullptr || size < kHeaderSize) return false;
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
     const bool hasNormalized = readU32(bytes + 4) >= 2;
     const uint32_t entryCount = readU32(bytes + 8);
 
     // Every check compares what remains after the read position with what is
     // needed, so no count or length from the chunk can wrap a position.
-    size_t position = kHeaderSize;
+    position = kHeaderSize;
     for (uint32_t entry = 0; entry < entryCount; ++entry) {
         if (position >= size) return false;
         const size_t remaining = size - position;
@@ -93,7 +98,41 @@ bool Plugin::setStateChunk(const void* data, size_t size) {
         const float plain = readFloat(id + idLength);
         const float normalized = hasNormalized ? readFloat(id + idLength + 4) : -1.0f;
         position += entryLength;
+        visit(id, idLength, plain, normalized);
+    }
+    return true;
+}
 
+// The extra block after the entries at `position`: its length field and the bytes it names when
+// they fit, as a reader takes them. Returns the position after it.
+size_t passExtraBlock(const uint8_t* bytes, size_t size, size_t position, uint32_t& extraLength) {
+    extraLength = 0;
+    if (size - position < 4) return position;
+    const uint32_t length = readU32(bytes + position);
+    position += 4;
+    if (length != 0 && length <= size - position) {
+        extraLength = length;
+        position += length;
+    }
+    return position;
+}
+
+}  // namespace
+
+size_t Plugin::stateChunkLength(const void* data, size_t size) const {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t position = 0;
+    if (!walkEntries(bytes, size, position, [](const uint8_t*, size_t, float, float) {})) return 0;
+    uint32_t extraLength = 0;
+    return passExtraBlock(bytes, size, position, extraLength);
+}
+
+bool Plugin::setStateChunk(const void* data, size_t size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t position = 0;
+    const bool complete = walkEntries(bytes, size, position, [this](const uint8_t* id,
+                                                                    size_t idLength, float plain,
+                                                                    float normalized) {
         int32_t index = -1;
         for (size_t i = 0; i < parameters.size(); ++i) {
             const std::string& candidate = parameters[i].id;
@@ -102,13 +141,13 @@ bool Plugin::setStateChunk(const void* data, size_t size) {
                 break;
             }
         }
-        if (index < 0) continue;
+        if (index < 0) return;
 
         const ParameterInfo& info = parameters[static_cast<size_t>(index)];
         float chosen;
         if (std::isnan(plain)) {
             // A plain value that names no number leaves only the normalized one.
-            if (!inUnitRange(normalized)) continue;
+            if (!inUnitRange(normalized)) return;
             chosen = normalized;
         } else if (inUnitRange(normalized) &&
                    std::fabs(normalizedToPlain(info, normalized) - plain) <=
@@ -118,15 +157,12 @@ bool Plugin::setStateChunk(const void* data, size_t size) {
             chosen = clampUnit(plainToNormalized(info, plain));
         }
         storeNormalized(index, chosen);
-    }
+    });
+    if (!complete) return false;
 
-    if (size - position >= 4) {
-        const uint32_t extraLength = readU32(bytes + position);
-        position += 4;
-        if (extraLength != 0 && extraLength <= size - position) {
-            readExtraState(bytes + position, extraLength);
-        }
-    }
+    uint32_t extraLength = 0;
+    const size_t end = passExtraBlock(bytes, size, position, extraLength);
+    if (extraLength != 0) readExtraState(bytes + end - extraLength, extraLength);
 
     resetRequested.store(true, std::memory_order_release);
     return true;

@@ -32,4 +32,14 @@ inline double runningTempo(bool tempoValid, double tempo) {
     return tempoValid && tempo > 1.0 && std::isfinite(tempo) ? tempo : 120.0;
 }
 
+// Moves `transport` on by `frames` frames of a rolling transport at its running tempo: where it
+// stands at the frame after them.
+inline void rollTransport(TransportInfo& transport, double frames, double sampleRate) {
+    transport.samplePos += frames;
+    if (transport.ppqPosValid && sampleRate > 0.0) {
+        transport.ppqPos +=
+            frames * runningTempo(transport.tempoValid, transport.tempo) / (60.0 * sampleRate);
+    }
+}
+
 }  // namespace vok

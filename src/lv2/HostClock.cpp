@@ -104,12 +104,7 @@ void HostClock::read(const LV2_Atom& atom, uint32_t size) {
 
 void HostClock::advance(uint32_t frames, double sampleRate) {
     if (!told || speed == 0.0) return;
-    const double rolled = static_cast<double>(frames) * speed;
-    position.samplePos += rolled;
-    if (position.ppqPosValid && sampleRate > 0.0) {
-        position.ppqPos +=
-            rolled * runningTempo(position.tempoValid, position.tempo) / (60.0 * sampleRate);
-    }
+    rollTransport(position, static_cast<double>(frames) * speed, sampleRate);
 }
 
 bool HostClock::transport(TransportInfo& info) const {

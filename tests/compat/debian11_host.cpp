@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "HostSupport.h"
 #include "vst2/vst24.h"
 
 // The C library's own allocator, which the wrappers below hand on to.
@@ -93,16 +94,6 @@ void check(bool ok, const char* what, int program) {
         fprintf(stderr, "debian11_host: %s\n", what);
 }
 
-// FNV-1a over bytes: a digest that is the same on every target for the same bytes.
-struct Digest {
-    uint64_t value = 1469598103934665603ull;
-    void add(const void* data, size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-    void addText(const char* text) { add(text, strlen(text) + 1); }
-};
-
 intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
@@ -140,7 +131,7 @@ void runProgram(AEffect* effect, int program, int blocks) {
     call(effect, effGetProgramName, 0, 0, name);
     check(name[0] != '\0', "the program has no name", program);
 
-    Digest texts;
+    compat::Digest texts;
     texts.addText(name);
     for (int32_t p = 0; p < effect->numParams; ++p) {
         char text[64] = {};
@@ -153,7 +144,7 @@ void runProgram(AEffect* effect, int program, int blocks) {
     }
 
     TestSignal signal;
-    Digest samples;
+    compat::Digest samples;
     bool finite = true;
     for (int b = 0; b < blocks; ++b) {
         for (int32_t i = 0; i < kBlock; ++i) {
@@ -171,7 +162,7 @@ void runProgram(AEffect* effect, int program, int blocks) {
     void* data = nullptr;
     const intptr_t size = call(effect, effGetChunk, 0, 0, &data);
     check(size > 0 && data != nullptr, "effGetChunk returned no chunk", program);
-    Digest chunk;
+    compat::Digest chunk;
     if (size > 0 && data != nullptr) {
         chunk.add(data, static_cast<size_t>(size));
         void* copy = malloc(static_cast<size_t>(size));
@@ -209,11 +200,8 @@ void failConstruction(Entry entry, long failing, bool judge) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: %s LIBRARY [BLOCKS]\n", argv[0]);
-        return 2;
-    }
-    const int blocks = argc == 3 ? atoi(argv[2]) : 16;
+    const int blocks = compat::blocksToRun(argc, argv, "debian11_host", 16, 0, 0);
+    if (blocks < 0) return 2;
 
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

@@ -18,6 +18,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "HostSupport.h"
+
 #include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>
 #include <lv2/time/time.h>
@@ -54,15 +56,6 @@ LV2_URID mapUri(LV2_URID_Map_Handle, const char* uri) {
     mapped[mappedCount++] = uri;
     return mappedCount;
 }
-
-// FNV-1a over bytes: a digest that is the same on every target for the same bytes.
-struct Digest {
-    uint64_t value = 1469598103934665603ull;
-    void add(const void* data, size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-};
 
 // Noise from integer arithmetic, exactly the same on every target.
 struct TestSignal {
@@ -142,7 +135,7 @@ void runInstance(const LV2_Descriptor* descriptor, const Settings& settings, int
     check(untouched, name, "a run of 0 frames wrote into the output");
 
     TestSignal signal;
-    Digest samples;
+    compat::Digest samples;
     bool finite = true;
     double peak = 0.0, peakAfterInput = 0.0;
     for (int b = 0; b < blocks; ++b) {
@@ -184,16 +177,9 @@ const Settings kSettings[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: %s LIBRARY [BLOCKS]\n", argv[0]);
-        return 2;
-    }
-    const int blocks = argc == 3 ? atoi(argv[2]) : 128;
-    if (static_cast<uint32_t>(blocks) * kBlock <= kEchoFrames + kBurstFrames) {
-        fprintf(stderr, "debian11_lv2_host: BLOCKS must reach past the first echo, %u frames\n",
-                kEchoFrames + kBurstFrames);
-        return 2;
-    }
+    const int blocks =
+        compat::blocksToRun(argc, argv, "debian11_lv2_host", 128, kBlock, kEchoFrames + kBurstFrames);
+    if (blocks < 0) return 2;
 
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

@@ -1,9 +1,11 @@
 #include "lv2/Renders.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
+#include "presets/FactoryBank.h"
 #include "vst2/VstRig.h"
 
 namespace vok::test {
@@ -11,17 +13,6 @@ namespace vok::test {
 namespace {
 
 constexpr uint32_t kBlockSizes[] = {1, 7, 64, 3, 500, 128, 33, 1, 255, kLongestBlock, 17, 96};
-
-template <typename Block>
-void forEachBlock(size_t frames, Block block) {
-    size_t offset = 0;
-    for (size_t b = 0; offset < frames; ++b) {
-        const size_t left = frames - offset;
-        const uint32_t n = left < blockSize(b) ? static_cast<uint32_t>(left) : blockSize(b);
-        block(offset, n);
-        offset += n;
-    }
-}
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -52,6 +43,14 @@ Stereo makePlucks(size_t frames) {
 
 uint32_t blockSize(size_t index) { return kBlockSizes[index % std::size(kBlockSizes)]; }
 
+std::string programTestName(int32_t program) {
+    std::string name = std::to_string(program) + "_";
+    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(program)).name)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
 double beatAt(size_t frame, float bpm) {
     return static_cast<double>(frame) * bpm / (60.0 * kSampleRate);
 }
@@ -59,7 +58,7 @@ double beatAt(size_t frame, float bpm) {
 Stereo renderVst(int32_t program, const Stereo& input, const HostTime& time) {
     VstRig vst(static_cast<float>(kSampleRate), static_cast<int32_t>(kLongestBlock), program);
     Stereo in = input, out = silence(input.frames());
-    forEachBlock(in.frames(), [&](size_t offset, uint32_t n) {
+    forEachBlock(in.frames(), [&](size_t, size_t offset, uint32_t n) {
         float* inputs[2] = {in.left.data() + offset, in.right.data() + offset};
         float* outputs[2] = {out.left.data() + offset, out.right.data() + offset};
         VstTimeInfo info = {};
@@ -93,7 +92,7 @@ Stereo renderLv2(int32_t program, const Stereo& input, const Tell& tell) {
 }
 
 void runBlocks(Lv2Rig& rig, Stereo& in, Stereo& out, const Tell& tell) {
-    forEachBlock(in.frames(), [&](size_t offset, uint32_t n) {
+    forEachBlock(in.frames(), [&](size_t, size_t offset, uint32_t n) {
         rig.connectAudio(in.left.data() + offset, in.right.data() + offset,
                          out.left.data() + offset, out.right.data() + offset);
         rig.time.clear();

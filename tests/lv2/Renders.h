@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lv2/Lv2Rig.h"
@@ -28,6 +29,21 @@ Stereo makePlucks(size_t frames);
 
 // The host's block sizes in turn: single frames, odd sizes and longer blocks.
 uint32_t blockSize(size_t index);
+
+// Cuts `frames` frames into the host's blocks: block(index, first frame, frames) for each.
+template <typename Block>
+void forEachBlock(size_t frames, Block block) {
+    size_t offset = 0;
+    for (size_t b = 0; offset < frames; ++b) {
+        const size_t left = frames - offset;
+        const uint32_t n = left < blockSize(b) ? static_cast<uint32_t>(left) : blockSize(b);
+        block(b, offset, n);
+        offset += n;
+    }
+}
+
+// A test name for factory program `program`: its number and name, letters and digits only.
+std::string programTestName(int32_t program);
 
 // What the host tells of its transport: nothing, or playing at `bpm` from beat 0. A VST host
 // answers every block; the LV2 host sends a position at frame 0 of every block or, like

@@ -3,7 +3,6 @@
 // at every block and with no time at all.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "lv2/Renders.h"
@@ -38,11 +37,7 @@ TEST_P(SoundEquality, WithoutHostTime) {
 }
 
 std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    std::string name = std::to_string(info.param) + "_";
-    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(info.param)).name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
+    return programTestName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, SoundEquality,

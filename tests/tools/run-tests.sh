@@ -423,14 +423,14 @@ case_ "info from another directory finds the tree's plug-in" test_info_from_else
 # ---------------------------------------------------------------- packages
 bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
 
-# same_plugin TREE TARGET [STRIP]: TREE holds lib/vst/vesperine.so and lib/lv2/vesperine.lv2/
-# exactly as dist/TARGET has them (the libraries as STRIP, when given, leaves them): the same
+# same_plugin TREE TARGET [STRIP]: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
+# lib/clap/vesperine.clap exactly as dist/TARGET has them (the libraries as STRIP, when given, leaves them): the same
 # bytes, mode 644, and nothing else in the bundle.
 same_plugin() {
     local tree=$1 target=$2 strip=${3:-} file
-    for file in vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
         local source=$dist/$target/${file#*/}
-        if [ -n "$strip" ] && [[ "$file" == *.so ]]; then
+        if [ -n "$strip" ] && [[ "$file" == *.so || "$file" == *.clap ]]; then
             "$strip" --remove-section=.comment --remove-section=.note --strip-unneeded \
                 -o "$tmp/stripped.so" "$source"
             source=$tmp/stripped.so
@@ -439,8 +439,8 @@ same_plugin() {
             why "$tree/lib/$file differs from $dist/$target/${file#*/}${strip:+, stripped}" || return 1
     done
     local modes
-    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so lv2/vesperine.lv2/* | sort -k2)
-    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
+    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so clap/vesperine.clap lv2/vesperine.lv2/* | sort -k2)
+    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
         why "installed files are not exactly the plug-in's, mode 644:"$'\n'"$modes" || return 1
     ! compgen -G "$tree/lib/*/*.tmp" >/dev/null && ! compgen -G "$tree/lib/lv2/vesperine.lv2/*.tmp" >/dev/null ||
         why "temporary file left behind"
@@ -503,6 +503,8 @@ test_package() {
     local expected_listing="drwxr-xr-x root/root ./
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/clap/
+-rw-r--r-- root/root ./usr/lib/clap/vesperine.clap
 drwxr-xr-x root/root ./usr/lib/lv2/
 drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/manifest.ttl
@@ -647,6 +649,7 @@ test_install() {
     want_rc 0 || return 1
     [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
     [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
+    [ ! -e "$tmp/stage/usr/lib/clap/vesperine.clap" ] || why "uninstall left the CLAP library" || return 1
     [ ! -e "$tmp/stage/usr/bin/vesperine-render" ] || why "uninstall left the renderer" || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
 }
@@ -668,18 +671,20 @@ test_install_user() {
     mkdir -p "$tmp/home-tree/lib"
     ln -s "$tmp/home/.vst" "$tmp/home-tree/lib/vst"
     ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
+    ln -s "$tmp/home/.clap" "$tmp/home-tree/lib/clap"
     same_plugin "$tmp/home-tree" native || return 1
     cmp -s "$tmp/home/.local/bin/vesperine-render" "$render" || why "no ~/.local/bin/vesperine-render" || return 1
     make_in_tree uninstall-user HOME="$tmp/home"
     want_rc 0 || return 1
     [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
     [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle" || return 1
+    [ ! -e "$tmp/home/.clap/vesperine.clap" ] || why "uninstall-user left the CLAP library" || return 1
     [ ! -e "$tmp/home/.local/bin/vesperine-render" ] || why "uninstall-user left the renderer"
 }
 
 case_ "make install: the editions under DESTDIR/PREFIX/lib, the renderer in PREFIX/bin" test_install
 case_ "make uninstall leaves files it did not install" test_uninstall_keeps_foreign_files
-case_ "make install-user: ~/.vst, ~/.lv2 and ~/.local/bin/vesperine-render" test_install_user
+case_ "make install-user: ~/.vst, ~/.lv2, ~/.clap and ~/.local/bin/vesperine-render" test_install_user
 
 echo
 echo "tools: $passed passed, $failed failed"

@@ -41,3 +41,18 @@ void VstRig::process(float** inputs, float** outputs, int32_t frames, const VstT
 }
 
 }  // namespace vok::test
+
+namespace vok::test {
+
+void VstRig::setParameter(int32_t index, float normalized) {
+    effect->setParameter(effect, index, normalized);
+}
+
+std::vector<uint8_t> VstRig::chunk() {
+    void* data = nullptr;
+    const intptr_t size = effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+}  // namespace vok::test
