@@ -1,8 +1,10 @@
 # Builds the plug-in for x86_64 (native), 32-bit ARM hard-float (armhf) and 64-bit ARM (arm64)
 # from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
 #
-#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4) and
-#                        dist/<target>/vesperine.lv2/ (LV2), check them
+#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4),
+#                        dist/<target>/vesperine.lv2/ (LV2) and dist/<target>/vesperine.vst3/
+#                        (VST 3), check them, and merge the three VST 3 bundles into
+#                        dist/vesperine.vst3/
 #   make test            the same, then run the tests of all three targets
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
@@ -45,13 +47,15 @@ test $(TARGETS:%=test-%): DEPS_MODE := test
 .DEFAULT_GOAL := all
 .PHONY: all libraries check-libraries test clean deps bench bundle-tool \
         $(TARGETS:%=library-%) $(TARGETS:%=bundle-%) $(TARGETS:%=check-%) \
+        $(TARGETS:%=vst3-%) vst3-merged \
         $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
         $(TARGETS:%=debian11-%)
 
-all: check-libraries demo
+all: check-libraries vst3-merged demo
 	@echo; echo "The plug-in, built and checked:"
-	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/\n' \
-	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)';)
+	@$(foreach t,$(TARGETS),printf '  %-30s dist/%s/vesperine.so, dist/%s/vesperine.lv2/, dist/%s/vesperine.vst3/\n' \
+	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)' '$(t)';)
+	@echo "  VST 3 bundle for all three:    dist/vesperine.vst3/"
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS_MODE)
@@ -63,7 +67,7 @@ libraries: $(TARGETS:%=library-%)
 
 # Copied through a temporary name so that a host holding the old library never sees a half file.
 $(TARGETS:%=library-%): library-%: build/%/CMakeCache.txt | deps
-	+cmake --build build/$* --target vesperine vesperine_lv2 $(BUILD_JOBS)
+	+cmake --build build/$* --target vesperine vesperine_lv2 vesperine_vst3 $(BUILD_JOBS)
 	@mkdir -p dist/$*
 	@cp build/$*/vesperine.so dist/$*/vesperine.so.tmp
 	@mv -f dist/$*/vesperine.so.tmp dist/$*/vesperine.so
@@ -80,11 +84,37 @@ $(TARGETS:%=bundle-%): bundle-%: library-% bundle-tool
 	@cp build/$*/lv2/vesperine.so dist/$*/vesperine.lv2/vesperine.so.tmp
 	@mv -f dist/$*/vesperine.lv2/vesperine.so.tmp dist/$*/vesperine.lv2/vesperine.so
 
+# A VST 3 host looks for the library in the bundle's folder named after the machine it runs on
+# (`uname -m`): a 32-bit ARM process on a 64-bit ARM kernel sees armv8l. The bundle and its
+# library share their name, as hosts require.
+VST3_ENTRIES := GetPluginFactory ModuleEntry ModuleExit
+vst3_folders_native := x86_64-linux
+vst3_folders_armhf := armv7l-linux armv8l-linux
+vst3_folders_arm64 := aarch64-linux
+
+$(TARGETS:%=vst3-%): vst3-%: library-%
+	@$(foreach f,$(vst3_folders_$*),\
+	    mkdir -p dist/$*/vesperine.vst3/Contents/$(f) && \
+	    cp build/$*/vst3/vesperine.so dist/$*/vesperine.vst3/Contents/$(f)/vesperine.so.tmp && \
+	    mv -f dist/$*/vesperine.vst3/Contents/$(f)/vesperine.so.tmp \
+	          dist/$*/vesperine.vst3/Contents/$(f)/vesperine.so;)
+
+# One bundle for every board and desktop: the three targets' folders side by side.
+vst3-merged: $(TARGETS:%=check-%)
+	@$(foreach t,$(TARGETS),$(foreach f,$(vst3_folders_$(t)),\
+	    mkdir -p dist/vesperine.vst3/Contents/$(f) && \
+	    cp dist/$(t)/vesperine.vst3/Contents/$(f)/vesperine.so \
+	       dist/vesperine.vst3/Contents/$(f)/vesperine.so.tmp && \
+	    mv -f dist/vesperine.vst3/Contents/$(f)/vesperine.so.tmp \
+	          dist/vesperine.vst3/Contents/$(f)/vesperine.so;))
+
 check-libraries: $(TARGETS:%=check-%)
 
-$(TARGETS:%=check-%): check-%: library-% bundle-%
+$(TARGETS:%=check-%): check-%: library-% bundle-% vst3-%
 	@bash tools/check-library.sh $* dist/$*/vesperine.so $(GLIBC_LIMIT) VSTPluginMain
 	@bash tools/check-library.sh $* dist/$*/vesperine.lv2/vesperine.so $(GLIBC_LIMIT) lv2_descriptor
+	@bash tools/check-library.sh $* dist/$*/vesperine.vst3/Contents/$(firstword $(vst3_folders_$*))/vesperine.so \
+	    $(GLIBC_LIMIT) $(VST3_ENTRIES)
 
 $(TARGETS:%=suites-%): suites-%: library-%
 	+cmake --build build/$* $(BUILD_JOBS)

@@ -43,7 +43,11 @@ public:
     float getParameterNormalized(int32_t index) const;
     void setParameterPlain(int32_t index, float plain);
     std::string getParameterDisplay(int32_t index);
+    // The display text of parameter `index` (valid) at `plainValue`, whatever its current value.
+    std::string parameterDisplay(int32_t index, float plainValue);
     bool setParameterFromText(int32_t index, const char* text);
+    // The normalized value that typed `text` names for parameter `index`; false when it names none.
+    bool normalizedFromText(int32_t index, const char* text, float& normalized) const;
 
     // Programs.
     void addProgram(std::string name, std::vector<float>& values);
@@ -56,6 +60,7 @@ public:
 
     // State chunk.
     const std::vector<uint8_t>& getStateChunk();
+    // Refuses a chunk that is not one or is cut inside its entries, with no value changed.
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
@@ -80,5 +85,10 @@ public:
 private:
     void storeNormalized(int32_t index, float normalized);
 };
+
+// How long the state chunk starting at `bytes` is, as far as its first `available` bytes tell:
+// its whole length once they reach it, else more than `available`; 0 when they start no chunk.
+// For readers that take a chunk from a stream and must stop at its end.
+size_t stateChunkExtent(const uint8_t* bytes, size_t available);
 
 }  // namespace vok
