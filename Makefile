@@ -125,11 +125,13 @@ ctest --test-dir build/$(1) --output-on-failure --no-tests=error -j $(JOBS)
 endef
 
 # A small host of each format built against Debian 11's C library loads the library on that C
-# library: the VST library, then the LV2 bundle's.
+# library: the VST library, then the LV2 bundle's, then the VST 3 bundle's.
 define run-debian11
 echo; echo "=== $(1) libraries on Debian 11 (glibc 2.31), run $(runner_$(1)) ==="; \
 bash tests/compat/run-debian11.sh $(1) vst2 dist/$(1)/vesperine.so build/$(1)/compat && \
-bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat
+bash tests/compat/run-debian11.sh $(1) lv2 dist/$(1)/vesperine.lv2/vesperine.so build/$(1)/compat && \
+bash tests/compat/run-debian11.sh $(1) vst3 \
+    dist/$(1)/vesperine.vst3/Contents/$(firstword $(vst3_folders_$(1)))/vesperine.so build/$(1)/compat
 endef
 
 $(TARGETS:%=debian11-%): debian11-%: check-%

@@ -3,11 +3,12 @@
 # its format (tests/compat/debian11_host.cpp for the VST library, debian11_lv2_host.cpp for the
 # LV2 bundle's) against Debian 11's libraries and runs it with them, under qemu with Debian 11's
 # root for the ARM targets, through Debian 11's dynamic loader natively.
-# Usage: tests/compat/run-debian11.sh native|armhf|arm64 vst2|lv2 LIBRARY WORK_DIR [BLOCKS]
+# (debian11_vst3_host.cpp for the VST 3 bundle's).
+# Usage: tests/compat/run-debian11.sh native|armhf|arm64 vst2|lv2|vst3 LIBRARY WORK_DIR [BLOCKS]
 set -euo pipefail
 
 if [ $# -lt 4 ] || [ $# -gt 5 ]; then
-    echo "usage: $0 native|armhf|arm64 vst2|lv2 LIBRARY WORK_DIR [BLOCKS]" >&2
+    echo "usage: $0 native|armhf|arm64 vst2|lv2|vst3 LIBRARY WORK_DIR [BLOCKS]" >&2
     exit 2
 fi
 target=$1
@@ -21,11 +22,12 @@ compat=${VESPERINE_DEBIAN11_DIR:-$top/build/compat/debian11}
 # The LV2 host sees Debian's LV2 headers (lv2-dev) through a directory that holds only them, not
 # the rest of the build machine's /usr/include. Its blocks reach past the input to the echoes.
 case "$format" in
-    vst2) name=debian11_host;     includes=("-I$top/src");                 blocks=${5:-16} ;;
+    vst2) name=debian11_host;      includes=("-I$top/src");                 blocks=${5:-16} ;;
+    vst3) name=debian11_vst3_host; includes=("-I$top/src");                 blocks=${5:-16} ;;
     lv2)  name=debian11_lv2_host; includes=(-isystem "$work/lv2-headers"); blocks=${5:-128}
           mkdir -p "$work/lv2-headers"
           ln -sfn /usr/include/lv2 "$work/lv2-headers/lv2" ;;
-    *) echo "run-debian11: unknown format '$format' (vst2 or lv2)" >&2; exit 2 ;;
+    *) echo "run-debian11: unknown format '$format' (vst2, lv2 or vst3)" >&2; exit 2 ;;
 esac
 
 case "$target" in
