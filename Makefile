@@ -9,6 +9,8 @@
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
 #   make test-lv2-hosts  the native LV2 bundle in Debian's LV2 hosts (tests/lv2hosts/lv2hosts.mk)
+#   make test-vst3-hosts the native VST 3 bundle in the VST 3 SDK's validator (built into
+#                        build/vst3sdk from Debian's source package) and in Ardour
 #   make clean           remove build/ and dist/
 
 SHELL := /bin/bash
@@ -140,7 +142,7 @@ $(TARGETS:%=debian11-%): debian11-%: check-%
 $(TARGETS:%=test-%): test-%: check-% suites-%
 	@$(call run-tests,$*)
 	@$(call run-debian11,$*)
-	@$(if $(filter native,$*),$(MAKE) test-lv2-hosts)
+	@$(if $(filter native,$*),$(MAKE) test-lv2-hosts && $(MAKE) test-vst3-hosts)
 
 # All three targets run even when one fails, so one run shows every failing target.
 test: check-libraries $(TARGETS:%=suites-%) render-tool
@@ -149,6 +151,7 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(foreach t,$(TARGETS),{ $(call run-debian11,$(t)); } || failed="$$failed $(t)-on-debian11";) \
 	{ echo; echo "=== host-side tools ==="; $(MAKE) test-tools; } || failed="$$failed tools"; \
 	$(MAKE) test-lv2-hosts || failed="$$failed lv2-hosts"; \
+	$(MAKE) test-vst3-hosts || failed="$$failed vst3-hosts"; \
 	$(MAKE) test-agreement || failed="$$failed agreement"; \
 	$(MAKE) test-sanitize || failed="$$failed sanitizers"; \
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
@@ -186,3 +189,4 @@ clean:
 include tools/tools.mk
 include tools/validate.mk
 include tests/lv2hosts/lv2hosts.mk
+include tests/vst3/vst3hosts.mk
