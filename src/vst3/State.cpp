@@ -29,12 +29,14 @@ tresult Effect::setState(IBStream* state) {
 }
 
 // The processor's values are already the state's; the host's view follows them, as long as
-// the stream holds a chunk.
+// the stream holds a whole chunk.
 tresult Effect::setComponentState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
     try {
         std::vector<uint8_t> bytes;
-        if (!readChunk(*state, bytes) || bytes.empty()) return kResultFalse;
+        if (!readChunk(*state, bytes)) return kResultFalse;
+        const size_t extent = stateChunkExtent(bytes.data(), bytes.size());
+        if (extent == 0 || extent > bytes.size()) return kResultFalse;
         followProcessor();
         return kResultOk;
     } catch (...) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "lv2/VstRig.h"
+#include "vst2/VstRig.h"
 
 namespace vok::test {
 

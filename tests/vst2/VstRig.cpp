@@ -1,4 +1,4 @@
-#include "lv2/VstRig.h"
+#include "vst2/VstRig.h"
 
 #include <stdexcept>
 
@@ -38,6 +38,19 @@ void VstRig::process(float** inputs, float** outputs, int32_t frames, const VstT
     timeAnswer = time;
     effect->processReplacing(effect, inputs, outputs, frames);
     timeAnswer = nullptr;
+}
+
+}  // namespace vok::test
+
+namespace vok::test {
+
+void VstRig::setParameter(int32_t index, float value) { effect->setParameter(effect, index, value); }
+
+std::vector<uint8_t> VstRig::chunk() {
+    void* data = nullptr;
+    const intptr_t size = effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
 }  // namespace vok::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "vst2/vst24.h"
 
@@ -17,6 +18,8 @@ public:
     VstRig& operator=(const VstRig&) = delete;
 
     void process(float** inputs, float** outputs, int32_t frames, const VstTimeInfo* time);
+    void setParameter(int32_t index, float value);
+    std::vector<uint8_t> chunk();
 
 private:
     intptr_t dispatch(int32_t opcode, int32_t index, intptr_t value, float opt = 0.0f);
