@@ -25,6 +25,8 @@ packages=(
 # with sord_validate; stdbuf (coreutils) keeps jalv's answers line by line.
 if [ "$mode" = test ]; then
     packages+=(clang-14 libclang-rt-14-dev llvm-14 valgrind lilv-utils jalv jackd2 sordi coreutils)
+    # The VST 3 bundle is tested in Ardour 7, headless.
+    packages+=(ardour)
 fi
 
 missing=()

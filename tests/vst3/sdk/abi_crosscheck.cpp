@@ -1,7 +1,8 @@
 // Our VST 3 declarations against the SDK's own interface headers, from the same source package
 // that the validator is built from: every identifier, constant, record layout and vtable slot
 // that the plug-in uses must be the SDK's. Built and run by the test set-up only
-// (tests/vst3/vst3hosts.mk), for each target; nothing of the SDK reaches the plug-in.
+// (tests/vst3/vst3hosts.mk), for each target; nothing of the SDK reaches the plug-in. It lives
+// apart from the suites, which are built without the SDK.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
