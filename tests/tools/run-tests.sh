@@ -267,9 +267,18 @@ case_ "info from another directory finds the tree's plug-in" test_info_from_else
 
 # ---------------------------------------------------------------- packages
 bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
+# The VST 3 bundle's library in the machine folders of each target.
+vst3_files() {
+    case "$1" in
+        armhf) echo Contents/armv7l-linux/vesperine.so Contents/armv8l-linux/vesperine.so ;;
+        arm64) echo Contents/aarch64-linux/vesperine.so ;;
+        *) echo Contents/x86_64-linux/vesperine.so ;;
+    esac
+}
 
-# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so and lib/lv2/vesperine.lv2/ exactly as
-# dist/TARGET has them: the same bytes, mode 644, and nothing else in the bundle.
+# same_plugin TREE TARGET: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
+# lib/vst3/vesperine.vst3/ exactly as dist/TARGET has them: the same bytes, mode 644, and nothing
+# else in the bundles.
 same_plugin() {
     local tree=$1 target=$2 file
     cmp -s "$tree/lib/vst/vesperine.so" "$dist/$target/vesperine.so" ||
@@ -279,9 +288,17 @@ same_plugin() {
             why "$tree/lib/lv2/vesperine.lv2/$file differs from $dist/$target/vesperine.lv2/$file" ||
             return 1
     done
+    local vst3=($(vst3_files "$target"))
+    for file in "${vst3[@]}"; do
+        cmp -s "$tree/lib/vst3/vesperine.vst3/$file" "$dist/$target/vesperine.vst3/$file" ||
+            why "$tree/lib/vst3/vesperine.vst3/$file differs from $dist/$target/vesperine.vst3/$file" ||
+            return 1
+    done
     local modes
-    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so lv2/vesperine.lv2/* | sort -k2)
-    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
+    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so lv2/vesperine.lv2/* \
+        $(cd "$tree/lib" && find vst3/vesperine.vst3 -type f) | sort -k2)
+    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" \
+        "${vst3[@]/#/vst3/vesperine.vst3/}" | sort -k2)" ] ||
         why "installed files are not exactly the plug-in's, mode 644:"$'\n'"$modes" || return 1
     ! compgen -G "$tree/lib/*/*.tmp" >/dev/null && ! compgen -G "$tree/lib/lv2/vesperine.lv2/*.tmp" >/dev/null ||
         why "temporary file left behind"
@@ -324,7 +341,14 @@ drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.so
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.ttl
 drwxr-xr-x root/root ./usr/lib/vst/
--rw-r--r-- root/root ./usr/lib/vst/vesperine.so"
+-rw-r--r-- root/root ./usr/lib/vst/vesperine.so
+drwxr-xr-x root/root ./usr/lib/vst3/
+drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/
+drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/Contents/"
+    for file in $(vst3_files "$arch"); do
+        expected_listing+=$'\n'"drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/${file%/*}/"
+        expected_listing+=$'\n'"-rw-r--r-- root/root ./usr/lib/vst3/vesperine.vst3/$file"
+    done
     [ "$listing" = "$expected_listing" ] || why "file list is:"$'\n'"$listing" || return 1
     rm -rf "$tmp/unpacked"
     dpkg-deb -x "$deb" "$tmp/unpacked"
@@ -332,7 +356,8 @@ drwxr-xr-x root/root ./usr/lib/vst/
     lv2_host_finds "$tmp/unpacked/usr" || return 1
     local sums file
     sums=$(dpkg-deb -I "$deb" md5sums)
-    for file in vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+    for file in vst/vesperine.so "${bundle_files[@]/#/lv2/vesperine.lv2/}" \
+                $(vst3_files "$arch" | tr ' ' '\n' | sed 's#^#vst3/vesperine.vst3/#'); do
         grep -qx "$(md5sum <"$tmp/unpacked/usr/lib/$file" | cut -d' ' -f1)  usr/lib/$file" <<<"$sums" ||
             why "md5sums does not list usr/lib/$file with its sum:"$'\n'"$sums" || return 1
     done
@@ -370,6 +395,7 @@ test_install() {
     want_rc 0 || return 1
     [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
     [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
+    [ ! -e "$tmp/stage/usr/lib/vst3/vesperine.vst3" ] || why "uninstall left the VST 3 bundle" || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
 }
 
@@ -390,11 +416,13 @@ test_install_user() {
     mkdir -p "$tmp/home-tree/lib"
     ln -s "$tmp/home/.vst" "$tmp/home-tree/lib/vst"
     ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
+    ln -s "$tmp/home/.vst3" "$tmp/home-tree/lib/vst3"
     same_plugin "$tmp/home-tree" native || return 1
     make_in_tree uninstall-user HOME="$tmp/home"
     want_rc 0 || return 1
     [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
-    [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle"
+    [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle" || return 1
+    [ ! -e "$tmp/home/.vst3/vesperine.vst3" ] || why "uninstall-user left the VST 3 bundle"
 }
 
 case_ "make install puts the library under DESTDIR/PREFIX/lib/vst and the bundle under lib/lv2" test_install

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package of one target's plug-in: the VST library as /usr/lib/vst/vesperine.so
 # and the LV2 bundle as /usr/lib/lv2/vesperine.lv2/, depending on the C library only, at least
-# the version of the newest symbol either library uses.
-# Usage: tools/package/build-deb.sh TARGET LIBRARY BUNDLE VERSION OUTDIR MAINTAINER
+# the version of the newest symbol either library uses; with VST3_BUNDLE also the VST 3 bundle as
+# /usr/lib/vst3/vesperine.vst3/, every machine folder it holds.
+# Usage: tools/package/build-deb.sh TARGET LIBRARY BUNDLE VERSION OUTDIR MAINTAINER [VST3_BUNDLE]
 set -euo pipefail
 
-if [ $# -ne 6 ]; then
-    echo "usage: $0 armhf|arm64|native LIBRARY BUNDLE VERSION OUTDIR MAINTAINER" >&2
+if [ $# -ne 6 ] && [ $# -ne 7 ]; then
+    echo "usage: $0 armhf|arm64|native LIBRARY BUNDLE VERSION OUTDIR MAINTAINER [VST3_BUNDLE]" >&2
     exit 2
 fi
 target=$1
@@ -15,6 +16,7 @@ bundle=$3
 version=$4
 outdir=$5
 maintainer=$6
+vst3_bundle=${7:-}
 bundle_files=(manifest.ttl vesperine.ttl presets.ttl vesperine.so)
 
 case "$target" in
@@ -47,6 +49,13 @@ install -D -m 0644 "$library" "$stage/usr/lib/vst/vesperine.so"
 for file in "${bundle_files[@]}"; do
     install -D -m 0644 "$bundle/$file" "$stage/usr/lib/lv2/vesperine.lv2/$file"
 done
+if [ -n "$vst3_bundle" ]; then
+    vst3_libraries=("$vst3_bundle"/Contents/*/vesperine.so)
+    [ -f "${vst3_libraries[0]}" ] || { echo "build-deb: $vst3_bundle holds no library" >&2; exit 1; }
+    for so in "${vst3_libraries[@]}"; do
+        install -D -m 0644 "$so" "$stage/usr/lib/vst3/vesperine.vst3/${so#"$vst3_bundle"/}"
+    done
+fi
 mkdir -p "$stage/DEBIAN"
 installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
 cat >"$stage/DEBIAN/control" <<CONTROL
@@ -58,7 +67,7 @@ Installed-Size: $installed_size
 Depends: libc6 (>= $glibc)
 Section: sound
 Priority: optional
-Description: tempo-synced stereo echo plug-in for VST 2.4 and LV2 hosts
+Description: tempo-synced stereo echo plug-in for VST 2.4, VST 3 and LV2 hosts
  Vesperine is a stereo echo effect with sixteen echo voicings (clean, ping
  pong, tape, lofi, dark, filter sweep, pitch up, pitch down, reverse,
  distort, rota, vibrato, split, ducked, glitch and ghost) that run in
@@ -68,7 +77,8 @@ Description: tempo-synced stereo echo plug-in for VST 2.4 and LV2 hosts
  editor window. The plug-in is installed as /usr/lib/vst/vesperine.so,
  where Linux VST hosts look for plug-ins, and as the LV2 bundle
  /usr/lib/lv2/vesperine.lv2/ (plug-in urn:korridane:vesperine, the
- programs as its presets) for LV2 hosts and pedalboards.
+ programs as its presets) for LV2 hosts and pedalboards, and as the VST 3
+ bundle /usr/lib/vst3/vesperine.vst3/ for VST 3 hosts.
 CONTROL
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
