@@ -157,14 +157,15 @@ test: check-libraries $(TARGETS:%=suites-%) render-tool
 	$(MAKE) test-fuzz || failed="$$failed fuzz"; \
 	if [ -n "$$failed" ]; then echo; echo "tests failed for:$$failed" >&2; exit 1; fi
 
-# Processing cost and memory through the native library and the native LV2 bundle beside the
-# peer plug-in's VST and LV2 builds, then instructions per frame counted on all three libraries.
+# Processing cost and memory through the native library, the native LV2 bundle and the native
+# VST 3 bundle beside the peer plug-ins' VST, LV2 and VST 3 builds, then instructions per frame counted on all three libraries.
 # As root the recipe installs the peer and lilv's headers (the bench's LV2 host) when missing;
 # otherwise it runs without the peer's ratios, but not without lilv. The build directory is
 # configured again, so that it finds lilv once installed.
 PEER_PLUGIN := /usr/lib/vst/lsp-plugins/art-delay-stereo.so
 PEER_LV2_BUNDLE := /usr/lib/lv2/lsp-plugins.lv2
-BENCH_PACKAGES := lsp-plugins-vst lsp-plugins-lv2 liblilv-dev
+PEER_VST3_BUNDLE := /usr/lib/vst3/ZamDelay.vst3
+BENCH_PACKAGES := lsp-plugins-vst lsp-plugins-lv2 liblilv-dev zam-plugins
 bench: check-libraries
 	@missing=$$(for p in $(BENCH_PACKAGES); do \
 	    [ "$$(dpkg-query -W -f='$${db:Status-Status}' $$p 2>/dev/null)" = installed ] || echo $$p; \
@@ -180,7 +181,8 @@ bench: check-libraries
 	cmake -S . -B build/native >/dev/null
 	cmake --build build/native --target process_bench -j $(JOBS)
 	build/native/bench/process_bench dist/native/vesperine.so --peer $(PEER_PLUGIN) \
-	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE)
+	    --lv2 dist/native/vesperine.lv2 --peer-lv2 $(PEER_LV2_BUNDLE) \
+	    --vst3 dist/native/vesperine.vst3 --peer-vst3 $(PEER_VST3_BUNDLE)
 	bash bench/instructions.sh dist
 
 clean:

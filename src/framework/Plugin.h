@@ -60,7 +60,6 @@ public:
 
     // State chunk.
     const std::vector<uint8_t>& getStateChunk();
-    // Refuses a chunk that is not one or is cut inside its entries, with no value changed.
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
@@ -90,5 +89,9 @@ private:
 // its whole length once they reach it, else more than `available`; 0 when they start no chunk.
 // For readers that take a chunk from a stream and must stop at its end.
 size_t stateChunkExtent(const uint8_t* bytes, size_t available);
+
+// Whether the `size` bytes at `bytes` start a chunk and hold all of its entries, which
+// setStateChunk then reads to their end; a reader that must refuse a cut chunk whole asks first.
+bool stateChunkHoldsEntries(const uint8_t* bytes, size_t size);
 
 }  // namespace vok

@@ -74,6 +74,14 @@ bool walkEntries(const uint8_t* bytes, size_t size, size_t& end) {
 
 }  // namespace
 
+bool stateChunkHoldsEntries(const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr || size < kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+        return false;
+    }
+    size_t end = 0;
+    return walkEntries(bytes, size, end);
+}
+
 size_t stateChunkExtent(const uint8_t* bytes, size_t available) {
     if (available < kHeaderSize) {
         const size_t compared = available < sizeof kMagic ? available : sizeof kMagic;
@@ -112,16 +120,18 @@ bool Plugin::setStateChunk(const void* data, size_t size) {
     if (data == nullptr || size < kHeaderSize) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
-    // A chunk cut inside its entries is refused before any value changes.
-    size_t entriesEnd = 0;
-    if (!walkEntries(bytes, size, entriesEnd)) return false;
     const bool hasNormalized = readU32(bytes + 4) >= 2;
     const uint32_t entryCount = readU32(bytes + 8);
 
+    // Every check compares what remains after the read position with what is
+    // needed, so no count or length from the chunk can wrap a position.
     size_t position = kHeaderSize;
     for (uint32_t entry = 0; entry < entryCount; ++entry) {
+        if (position >= size) return false;
+        const size_t remaining = size - position;
         const size_t idLength = bytes[position];
         const size_t entryLength = 1 + idLength + 4 + (hasNormalized ? 4 : 0);
+        if (entryLength > remaining) return false;
 
         const uint8_t* id = bytes + position + 1;
         const float plain = readFloat(id + idLength);

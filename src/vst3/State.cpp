@@ -21,7 +21,10 @@ tresult Effect::setState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
     try {
         std::vector<uint8_t> bytes;
-        if (!readChunk(*state, bytes)) return kResultFalse;
+        // A cut or hostile stream is refused whole: the instance stays as it was.
+        if (!readChunk(*state, bytes) || !stateChunkHoldsEntries(bytes.data(), bytes.size())) {
+            return kResultFalse;
+        }
         return plugin->setStateChunk(bytes.data(), bytes.size()) ? kResultOk : kResultFalse;
     } catch (...) {
         return kOutOfMemory;
@@ -29,14 +32,14 @@ tresult Effect::setState(IBStream* state) {
 }
 
 // The processor's values are already the state's; the host's view follows them, as long as
-// the stream holds a whole chunk.
+// the stream holds a chunk.
 tresult Effect::setComponentState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
     try {
         std::vector<uint8_t> bytes;
-        if (!readChunk(*state, bytes)) return kResultFalse;
-        const size_t extent = stateChunkExtent(bytes.data(), bytes.size());
-        if (extent == 0 || extent > bytes.size()) return kResultFalse;
+        if (!readChunk(*state, bytes) || !stateChunkHoldsEntries(bytes.data(), bytes.size())) {
+            return kResultFalse;
+        }
         followProcessor();
         return kResultOk;
     } catch (...) {
