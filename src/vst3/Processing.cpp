@@ -81,8 +81,8 @@ void Effect::render(ProcessData& data, int32_t from, int32_t to, const Transport
         std::fill(outputs[0], outputs[0] + (to - from), 0.0f);
         std::fill(outputs[1], outputs[1] + (to - from), 0.0f);
     }
-    if (transport == nullptr) {
-        plugin->processBlock(inputs, outputs, to - from, nullptr);
+    if (transport == nullptr || from == 0) {
+        plugin->processBlock(inputs, outputs, to - from, transport);
     } else {
         const TransportInfo here = movedOn(*transport, from, plugin->hostSampleRate);
         plugin->processBlock(inputs, outputs, to - from, &here);
