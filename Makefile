@@ -1,11 +1,13 @@
 # Builds the plug-in for x86_64 (native), 32-bit ARM hard-float (armhf) and 64-bit ARM (arm64)
 # from the one source tree, checks the libraries and runs the tests, the ARM ones under qemu.
 #
-#   make                 install what is missing, build dist/<target>/vesperine.so (VST 2.4),
-#                        dist/<target>/vesperine.lv2/ (LV2) and dist/<target>/vesperine.vst3/
-#                        (VST 3), check them, and merge the three VST 3 bundles into
-#                        dist/vesperine.vst3/
+#   make                 install the Debian packages the build needs when missing, build
+#                        dist/<target>/vesperine.so (VST 2.4), dist/<target>/vesperine.lv2/ (LV2)
+#                        and dist/<target>/vesperine.vst3/ (VST 3) for every target, check them,
+#                        merge the VST 3 bundles into dist/vesperine.vst3/, render the demo
 #   make test            the same, then run the tests of all three targets
+#   make native          build, check and test this machine's own target only, installing only
+#                        what it needs
 #   make test-<target>   build, check and test one target (native, armhf, arm64)
 #   make debian11-<target>  load and run one target's library on Debian 11's glibc 2.31
 #   make test-lv2-hosts  the native LV2 bundle in Debian's LV2 hosts (tests/lv2hosts/lv2hosts.mk)
@@ -28,7 +30,7 @@ toolchain_native :=
 toolchain_armhf := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-armhf.cmake
 toolchain_arm64 := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-arm64.cmake
 
-arch_native := x86_64
+arch_native := $(shell uname -m)
 arch_armhf := 32-bit ARM hard-float
 arch_arm64 := 64-bit ARM
 
@@ -42,12 +44,16 @@ runner_armhf := under qemu-arm -cpu cortex-a7
 runner_arm64 := under qemu-aarch64 -cpu cortex-a53
 
 # The test targets also need the test packages and the comma-decimal locale; the mode reaches
-# every prerequisite of the target that sets it.
+# every prerequisite of the target that sets it. A one-target goal needs that target's packages
+# (and the native ones, which every build uses) only.
 DEPS_MODE := build
-test $(TARGETS:%=test-%): DEPS_MODE := test
+DEPS_TARGETS := $(TARGETS)
+test native $(TARGETS:%=test-%): DEPS_MODE := test
+native: DEPS_TARGETS := native
+$(foreach t,$(TARGETS),$(eval test-$(t): DEPS_TARGETS := $(t)))
 
 .DEFAULT_GOAL := all
-.PHONY: all libraries check-libraries test clean deps bench bundle-tool \
+.PHONY: all native libraries check-libraries test clean deps bench bundle-tool \
         $(TARGETS:%=library-%) $(TARGETS:%=bundle-%) $(TARGETS:%=check-%) \
         $(TARGETS:%=vst3-%) vst3-merged \
         $(TARGETS:%=suites-%) $(TARGETS:%=test-%) \
@@ -59,8 +65,12 @@ all: check-libraries vst3-merged demo
 	    '$(t) ($(arch_$(t))):' '$(t)' '$(t)' '$(t)';)
 	@echo "  VST 3 bundle for all three:    dist/vesperine.vst3/"
 
+native: test-native
+	@echo; echo "The plug-in for $(arch_native), built and tested: dist/native/vesperine.so," \
+	    "dist/native/vesperine.lv2/"
+
 deps:
-	@bash tools/ensure-deps.sh $(DEPS_MODE)
+	@bash tools/ensure-deps.sh $(DEPS_MODE) $(DEPS_TARGETS)
 
 build/%/CMakeCache.txt: | deps
 	cmake -S . -B build/$* -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(toolchain_$*)

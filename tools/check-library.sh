@@ -18,7 +18,14 @@ shift 3
 entries=("${@:-VSTPluginMain}")
 
 case "$target" in
-    native) prefix="";                    machine="Advanced Micro Devices X86-64"; loader="ld-linux-x86-64.so.2" ;;
+    native)
+        # This machine's own architecture: x86_64 on a desktop, ARM when built on a board.
+        prefix=""
+        case "$(uname -m)" in
+            aarch64) machine="AArch64"; loader="ld-linux-aarch64.so.1" ;;
+            arm*)    machine="ARM";     loader="ld-linux-armhf.so.3" ;;
+            *)       machine="Advanced Micro Devices X86-64"; loader="ld-linux-x86-64.so.2" ;;
+        esac ;;
     armhf)  prefix="arm-linux-gnueabihf-"; machine="ARM";                           loader="ld-linux-armhf.so.3" ;;
     arm64)  prefix="aarch64-linux-gnu-";   machine="AArch64";                       loader="ld-linux-aarch64.so.1" ;;
     *) echo "check-library: unknown target '$target' (native, armhf or arm64)" >&2; exit 2 ;;

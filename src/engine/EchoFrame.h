@@ -9,13 +9,13 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/CellState.h"
-#include "engine/FeedbackLimit.h"
-#include "engine/FlushTiny.h"
 #include "engine/FrameState.h"
-#include "engine/ScalarPair.h"
-#include "engine/StereoPair.h"
-#include "engine/Voicing.h"
+#include "engine/dsp/FeedbackLimit.h"
+#include "engine/lanes/FlushTiny.h"
+#include "engine/lanes/ScalarPair.h"
+#include "engine/lanes/StereoPair.h"
+#include "engine/voicings/CellState.h"
+#include "engine/voicings/Voicing.h"
 
 namespace vok {
 
@@ -172,7 +172,7 @@ template <class T>
 }
 
 // A lane type may take finishPass's writes and mix four frames at a time and
-// return how many frames it did (NeonLanes.h); here the frame loops do them
+// return how many frames it did (neon/NeonPasses.h); here the frame loops do them
 // all, which the compiler vectorises where it can.
 template <class T>
 [[gnu::always_inline]] inline int32_t writeFours(const T*, float*, float*, const float*,

@@ -8,29 +8,17 @@
 
 #include <cstdint>
 
-#include "engine/Allpass.h"
-#include "engine/Biquad.h"
-#include "engine/CellState.h"
-#include "engine/DelayLine.h"
-#include "engine/EnvelopeFollower.h"
-#include "engine/PitchShifter.h"
-#include "engine/Reverser.h"
-#include "engine/SampleHold.h"
-#include "engine/StateVariableFilter.h"
+#include "engine/dsp/Allpass.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/PitchShifter.h"
+#include "engine/dsp/Reverser.h"
+#include "engine/dsp/SampleHold.h"
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/voicings/CellState.h"
 
 namespace vok {
-
-// The records a voicing uses besides the delay lines, pair A and the scalars,
-// so that a call copies only those.
-enum VoicingRecords : unsigned {
-    kUsesFilterB = 1u << 0,
-    kUsesSweep = 1u << 1,
-    kUsesPitch = 1u << 2,
-    kUsesReverser = 1u << 3,
-    kUsesCrush = 1u << 4,
-    kUsesDuck = 1u << 5,
-    kUsesDiffuser = 1u << 6,
-};
 
 // Field names as in CellState, so that the stages of a voicing run on either.
 // Tap is DelayTap for full lines, FillingTap for lines filling after a reset.

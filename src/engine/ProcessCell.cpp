@@ -1,7 +1,7 @@
-#include "engine/CpuFeatures.h"
 #include "engine/RunCell.h"
 #include "engine/RunCellNeon.h"
 #include "engine/Vesperine.h"
+#include "engine/lanes/CpuFeatures.h"
 
 namespace vok {
 

@@ -4,20 +4,20 @@
 
 #include <cstdint>
 
-#include "engine/BasicVoicings.h"
-#include "engine/DarkVoicing.h"
-#include "engine/DistortVoicing.h"
-#include "engine/DuckedVoicing.h"
 #include "engine/EchoFrame.h"
-#include "engine/FilterSweepVoicing.h"
-#include "engine/GhostVoicing.h"
-#include "engine/GlitchVoicing.h"
-#include "engine/LofiVoicing.h"
-#include "engine/PitchShiftVoicing.h"
-#include "engine/ReverseVoicing.h"
-#include "engine/RotaVoicing.h"
-#include "engine/TapeVoicing.h"
-#include "engine/VibratoVoicing.h"
+#include "engine/voicings/BasicVoicings.h"
+#include "engine/voicings/DarkVoicing.h"
+#include "engine/voicings/DistortVoicing.h"
+#include "engine/voicings/DuckedVoicing.h"
+#include "engine/voicings/FilterSweepVoicing.h"
+#include "engine/voicings/GhostVoicing.h"
+#include "engine/voicings/GlitchVoicing.h"
+#include "engine/voicings/LofiVoicing.h"
+#include "engine/voicings/PitchShiftVoicing.h"
+#include "engine/voicings/ReverseVoicing.h"
+#include "engine/voicings/RotaVoicing.h"
+#include "engine/voicings/TapeVoicing.h"
+#include "engine/voicings/VibratoVoicing.h"
 
 namespace vok {
 

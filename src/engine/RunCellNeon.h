@@ -1,12 +1,12 @@
 // The cells' processing built for 32-bit ARM processors with NEON, on the
 // stereo-pair frame over NEON lanes (neon/RunCellNeon.cpp, in the 32-bit ARM
-// library only; CpuFeatures.h says when to call it).
+// library only; lanes/CpuFeatures.h says when to call it).
 #pragma once
 
 #include <cstdint>
 
-#include "engine/CellState.h"
-#include "engine/Voicing.h"
+#include "engine/voicings/CellState.h"
+#include "engine/voicings/Voicing.h"
 
 namespace vok {
 

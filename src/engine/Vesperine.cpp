@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/BiquadDesign.h"
+#include "engine/Version.h"
+#include "engine/dsp/BiquadDesign.h"
 #include "grid/RoundIndex.h"
 #include "grid/SharedSampleRate.h"
 #include "presets/FactoryBank.h"
@@ -29,20 +30,22 @@ constexpr int32_t fourCharacterCode(char a, char b, char c, char d) {
                                 static_cast<uint32_t>(static_cast<unsigned char>(d)));
 }
 
-// The tail announced to the host: 12 s at the process-wide rate of the moment.
+// The tail announced to the host: 12 s, before the first prepare at the process-wide rate of
+// the moment.
 PluginDescriptor makeDescriptor() {
     PluginDescriptor d;
     d.effectName = "Vesperine";
     d.vendorName = "KORRIDANE";
     d.uniqueID = fourCharacterCode('Q', 'Z', 'V', 'R');
-    d.version = 1100;
+    d.version = kVesperineVersion;
     d.isSynth = false;
     d.numInputs = 2;
     d.numOutputs = 2;
     d.midiInput = false;
     d.midiOutput = false;
     d.initialDelay = 0;
-    d.tailSize = static_cast<int32_t>(sharedSampleRate().load(std::memory_order_relaxed) * 12);
+    d.tailSeconds = 12;
+    d.tailSize = tailFramesAt(sharedSampleRate().load(std::memory_order_relaxed), d.tailSeconds);
     return d;
 }
 

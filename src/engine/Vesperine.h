@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/BiquadDesign.h"
-#include "engine/CellState.h"
-#include "engine/CpuFeatures.h"
 #include "engine/InputMemo.h"
+#include "engine/dsp/BiquadDesign.h"
+#include "engine/lanes/CpuFeatures.h"
+#include "engine/voicings/CellState.h"
 #include "grid/FxGrid.h"
 
 namespace vok {

@@ -88,6 +88,12 @@ bool Plugin::normalizedFromText(int32_t index, const char* text, float& normaliz
     return true;
 }
 
+int32_t Plugin::tailFrames() const {
+    if (preparedRate > 0.0f && descriptor.tailSeconds > 0)
+        return tailFramesAt(preparedRate, descriptor.tailSeconds);
+    return descriptor.tailSize;
+}
+
 void Plugin::resume() {
     if (!prepared) {
         prepare(hostSampleRate, hostBlockSize);

@@ -63,6 +63,13 @@ public:
     bool setStateChunk(const void* data, size_t size);
 
     void resume();
+    // The tail every format answers its host with, in frames: tailSeconds at the rate of the
+    // last prepare, or the descriptor's tailSize before the first.
+    int32_t tailFrames() const;
+    // The host's bypass switch, from any thread; the effect reads it once per block. Neither a
+    // reset nor a program change: parameters and state stay as they are.
+    void setBypassed(bool on) { bypassed.store(on, std::memory_order_relaxed); }
+    bool isBypassed() const { return bypassed.load(std::memory_order_relaxed); }
     // One host block of at least one frame; `transport` is null when the host told nothing
     // of its transport for this block.
     void processBlock(float** inputs, float** outputs, int32_t sampleFrames,
@@ -76,7 +83,15 @@ public:
     double hostSampleRate = 44100.0;
     int32_t hostBlockSize = 128;
     bool prepared = false;
+    // The rate the effect's last prepare settled on (after its own checks); 0 before the first.
+    float preparedRate = 0.0f;
     std::atomic<bool> resetRequested{false};
+
+private:
+    // Beside resetRequested, where it takes no room of its own.
+    std::atomic<bool> bypassed{false};
+
+public:
     std::vector<uint8_t> chunkBuffer;
     MidiEventRecord midiQueue[kMidiQueueCapacity];
     int32_t midiQueueCount = 0;

@@ -16,7 +16,16 @@ struct PluginDescriptor {
     bool midiInput = false;
     bool midiOutput = false;
     int32_t initialDelay = 0;
+    // The tail answered before the first prepare, in frames.
     int32_t tailSize = 0;
+    // The tail's length once prepared: this many seconds at the prepared rate; 0 keeps
+    // tailSize at every rate.
+    int32_t tailSeconds = 0;
 };
+
+// Seconds of tail in frames at `rate`: a single-precision product, truncated.
+inline int32_t tailFramesAt(float rate, int32_t seconds) {
+    return static_cast<int32_t>(rate * seconds);
+}
 
 }  // namespace vok

@@ -63,7 +63,32 @@ public:
     float workRight[kSubBlockFrames];
     float amountRamp[kSubBlockFrames];
 
+    // Bypass with trails: the balance moves from processed (0) to the input itself (1) on the
+    // amounts' ramp, and the cells' input falls with it; the echoes in the cells ring out on
+    // their own, and once the last tail in the chain has ended the cells sleep, skipped until
+    // the bypass is lifted.
+    float bypassMix = 0.0f;
+    bool cellsAsleep = false;
+    // Bypassed, the frames until each sounding cell falls silent.
+    int32_t quietRemaining[kCellCount] = {};
+    float bypassRamp[kSubBlockFrames];
+    float dryLeft[kSubBlockFrames];
+    float dryRight[kSubBlockFrames];
+
 private:
+    struct SubBlocks {
+        const float* inLeft;
+        const float* inRight;
+        float* outLeft;
+        float* outRight;
+        int32_t frames;
+    };
+    template <bool Bypassing>
+    double processSubBlocks(const SubBlocks& blocks, double position, float bypassTarget);
+    // Keeps the input for the output, moves the balance and gives the cells what is left of
+    // their input; answers whether any of it reached them.
+    bool takeBypassedInput(const float* left, const float* right, int32_t frames, float target);
+    void sleepWhenSilent(const float* targets, int32_t frames, bool inputLive);
     static constexpr int kTargetInputs = 4 + kCellCount;  // output, effect, mode, mix, amounts
     void loadTargetInputs(float (&normalized)[kTargetInputs]) const;
     float amountFrom(const float (&normalized)[kTargetInputs], int32_t cell) const;

@@ -22,6 +22,7 @@ void ControlPorts::apply(Plugin& plugin) {
         known[i] = true;
         plugin.setParameterPlain(static_cast<int32_t>(i), value);
     }
+    if (enabled != nullptr && !std::isnan(*enabled)) plugin.setBypassed(*enabled == 0.0f);
 }
 
 }  // namespace vok::lv2

@@ -42,6 +42,8 @@ void Instance::connect(uint32_t port, void* buffer) {
         outputs[port - kAudioOutLeft] = static_cast<float*>(buffer);
     } else if (port == kTimePort) {
         timeEvents = static_cast<const LV2_Atom_Sequence*>(buffer);
+    } else if (port == kEnabledPort) {
+        controls.connectEnabled(static_cast<const float*>(buffer));
     }
 }
 

@@ -9,7 +9,7 @@ namespace vok::lv2 {
 constexpr const char* kPluginUri = "urn:korridane:vesperine";
 
 // One control input per parameter, in parameter order, then the audio ports, then the time
-// input.
+// input, then the host's bypass switch (added last, so that no earlier index moved).
 constexpr uint32_t kFirstControlPort = 0;
 constexpr uint32_t kControlPortCount = 22;
 constexpr uint32_t kAudioInLeft = kFirstControlPort + kControlPortCount;
@@ -17,6 +17,7 @@ constexpr uint32_t kAudioInRight = kAudioInLeft + 1;
 constexpr uint32_t kAudioOutLeft = kAudioInRight + 1;
 constexpr uint32_t kAudioOutRight = kAudioOutLeft + 1;
 constexpr uint32_t kTimePort = kAudioOutRight + 1;
-constexpr uint32_t kPortCount = kTimePort + 1;
+constexpr uint32_t kEnabledPort = kTimePort + 1;
+constexpr uint32_t kPortCount = kEnabledPort + 1;
 
 }  // namespace vok::lv2

@@ -124,7 +124,7 @@ intptr_t dispatch(AEffect* effect, Plugin& plugin, int32_t opcode, int32_t index
         case effCanDo:
             return canDo(plugin, static_cast<const char*>(ptr));
         case effGetTailSize:
-            return d.tailSize;
+            return plugin.tailFrames();
         case effGetParameterProperties:
             if (!isParameter(plugin, index) || ptr == nullptr) return 0;
             fillParameterProperties(*static_cast<VstParameterProperties*>(ptr),

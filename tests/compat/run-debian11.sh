@@ -31,7 +31,7 @@ case "$format" in
 esac
 
 case "$target" in
-    native) triplet=x86_64-linux-gnu;    prefix="" ;;
+    native) triplet=$(gcc -dumpmachine); prefix="" ;;
     armhf)  triplet=arm-linux-gnueabihf; prefix=arm-linux-gnueabihf-; qemu=(qemu-arm -cpu cortex-a7) ;;
     arm64)  triplet=aarch64-linux-gnu;   prefix=aarch64-linux-gnu-;   qemu=(qemu-aarch64 -cpu cortex-a53) ;;
     *) echo "run-debian11: unknown target '$target' (native, armhf or arm64)" >&2; exit 2 ;;
@@ -53,7 +53,7 @@ host=$work/$name
     -L"$root/lib/$triplet" -L"$root/usr/lib/$triplet" -o "$host" "$host.o" -ldl -lm
 
 if [ "$target" = native ]; then
-    run=("$root/lib64/ld-linux-x86-64.so.2" --inhibit-cache --library-path "$root/lib/$triplet")
+    run=("$root/lib/$triplet/ld-2.31.so" --inhibit-cache --library-path "$root/lib/$triplet")
 else
     run=("${qemu[@]}" -L "$root")
 fi

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/CellState.h"
 #include "engine/EchoFrame.h"
-#include "engine/ScalarPair.h"
-#include "engine/Voicing.h"
+#include "engine/lanes/ScalarPair.h"
+#include "engine/voicings/CellState.h"
+#include "engine/voicings/Voicing.h"
 
 namespace vok::test {
 

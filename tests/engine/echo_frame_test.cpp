@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/CellRig.h"
-#include "engine/FeedbackLimit.h"
+#include "engine/dsp/FeedbackLimit.h"
 
 namespace vok::test {
 namespace {

@@ -67,7 +67,8 @@ test_lv2info_ports() {
 23 Input Audio in_r Input Right
 24 Output Audio out_l Output Left
 25 Output Audio out_r Output Right
-26 Input Atom time Time"
+26 Input Atom time Time
+27 Input Control enabled Enabled"
     local got
     got=$(ports_of_info)
     [ "$got" = "$expected" ] || why "lv2info's ports differ from what the VST build has:" \
@@ -85,6 +86,19 @@ test_time_port_supports_position() {
     for want in "<http://lv2plug.in/ns/ext/atom#bufferType> <http://lv2plug.in/ns/ext/atom#Sequence>" \
                 "<http://lv2plug.in/ns/ext/atom#supports> <http://lv2plug.in/ns/ext/time#Position>"; do
         grep -qF "$node $want ." <<<"$triples" || why "the time port lacks $want" || return 1
+    done
+}
+
+# The last port is the host's bypass switch as lilv shows it: designated lv2:enabled, a toggle
+# that is on (processing) unless the host turns it off.
+test_enabled_port_is_bypass() {
+    local section
+    section=$(awk '/^\tPort 27:$/ { on = 1; next } on && /^\tPort / { exit } on' <<<"$info")
+    local want
+    for want in "Symbol: *enabled" "Designation: *http://lv2plug.in/ns/lv2core#enabled" \
+                "Properties: *http://lv2plug.in/ns/lv2core#toggled" "Default: *1.000000" \
+                "Minimum: *0.000000" "Maximum: *1.000000"; do
+        grep -qE "^\s+$want\s*$" <<<"$section" || why "port 27 lacks '$want':"$'\n'"$section" || return 1
     done
 }
 
@@ -115,7 +129,10 @@ echo "--- the bundle in sord_validate and lilv"
 case_ "the bundle's Turtle validates against the LV2 schemas with no error or warning" test_turtle_validates
 case_ "lv2ls lists the plug-in, and only it" test_lv2ls_lists_plugin
 case_ "lv2info: name, class, author, latency and the bundle's library" test_lv2info_identity
-case_ "lv2info: 22 control inputs named as the VST parameters, 2+2 audio ports, the time input" test_lv2info_ports
+case_ "lv2info: 22 control inputs named as the VST parameters, 2+2 audio ports, the time input, enabled" \
+    test_lv2info_ports
 case_ "the time input is an atom sequence that takes time:Position" test_time_port_supports_position
+case_ "lv2info: port 27 'enabled' is the bypass switch (lv2:enabled, toggled, default 1)" \
+    test_enabled_port_is_bypass
 case_ "lv2info: 33 presets named as the VST build's factory programs" test_lv2info_presets
 case_ "presets.ttl: 33 presets, each setting all 22 controls" test_presets_set_every_control

@@ -96,6 +96,24 @@ test_jalv_processes_clicks() {
     kill -0 "$jalv_pid" 2>/dev/null || why "jalv stopped: $(cat "$tmp/jalv.log")"
 }
 
+# jalv sets the bypass switch to 0 while the clicks' echoes sound; recorded from then on, the
+# echoes already sounding fade out while the clicks pass, and then only the clicks come out,
+# exactly as they went in. Switched back to 1 for what follows.
+test_jalv_bypass_lets_echoes_ring_out() {
+    [ -n "$jalv_pid" ] || why "jalv is not running" || return 1
+    echo "set enabled 0" >&3
+    await 10 grep -q '^\(> \)\{0,1\}enabled = 0\.0' "$tmp/jalv.log" ||
+        why "jalv did not set enabled to 0: $(tail -n 3 "$tmp/jalv.log")" || return 1
+    run timeout 60 jack_rec -f "$tmp/bypass.wav" -d 5 -b 32 click:150_bpm vesperine:out_l vesperine:out_r
+    want_rc 0 || return 1
+    run "$check" trails "$tmp/bypass.wav"
+    echo "    $out"
+    want_rc 0 || return 1
+    echo "set enabled 1" >&3
+    await 10 grep -q '^\(> \)\{0,1\}enabled = 1\.0' "$tmp/jalv.log" ||
+        why "jalv did not set enabled back to 1: $(tail -n 3 "$tmp/jalv.log")"
+}
+
 # Closing its input ends jalv's console; jalv then closes the plug-in and leaves JACK.
 test_jalv_exits_cleanly() {
     [ -n "$jalv_pid" ] || why "jalv is not running" || return 1
@@ -117,6 +135,8 @@ echo "--- jalv on a private JACK server"
 case_ "jalv lists 33 presets, loads '$jalv_preset' by its name and prints its 22 values" \
     test_jalv_loads_preset_by_name
 case_ "jalv turns clicks into echoes that sound between them, and keeps running" test_jalv_processes_clicks
+case_ "jalv switches 'enabled' to 0: the clicks pass, the echoes ring out, then the clicks alone" \
+    test_jalv_bypass_lets_echoes_ring_out
 case_ "jalv keeps the preset's values while running, and exits cleanly at the end of its input" \
     test_jalv_exits_cleanly
 stop_jack

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 bundle in real LV2 hosts and tools from Debian: its Turtle against the LV2 schemas
 # (sord_validate), lilv's view of it (lv2ls, lv2info), lv2apply's sound against vesperine-render's
-# through the VST library, and jalv on a private JACK server loading a preset by its name.
+# through the VST library, jalv on a private JACK server loading a preset by its name and
+# switching the bypass, and Ardour's LV2 host taking that switch as the plug-in's own bypass.
 # The hosts see only our bundle and the schema bundles of /usr/lib/lv2, and a private HOME.
 #
 # Usage: tests/lv2hosts/run-tests.sh --bundle DIR --vst LIB --render BIN --check BIN --work DIR
@@ -44,6 +45,7 @@ source "$here/support.sh"
 source "$here/bundle-cases.sh"
 source "$here/sound-cases.sh"
 source "$here/jalv-cases.sh"
+source "$here/ardour-cases.sh"
 
 echo
 echo "lv2 hosts: $passed passed, $failed failed"

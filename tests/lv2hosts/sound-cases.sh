@@ -27,7 +27,7 @@ same_sound() {
     for ((i = 0; i < ${#words[@]}; i += 2)); do controls+=(-c "${words[i]}" "${words[i + 1]}"); done
     run lv2apply -i "$input" -o "$tmp/lv2apply.wav" "${controls[@]}" "$plugin_uri"
     want_rc 0 || return 1
-    run "$render" render "$input" "$tmp/render.wav" --plugin "$vst" --block 1 --no-tail "$@"
+    run "$render" render "$input" "$tmp/render.wav" --plugin "$vst" --block 1 --no-tail --force "$@"
     want_rc 0 || return 1
     run "$check" same "$tmp/lv2apply.wav" "$tmp/render.wav"
     [ "$rc" -eq 0 ] || why "lv2apply against vesperine-render: $out$err"

@@ -191,6 +191,77 @@ TEST_F(Abi, TailFollowsTheRateOfTheLastPrepare) {
     EXPECT_EQ(after(effGetTailSize), 529200);
 }
 
+// How an instance gets (or does not get) its prepare after effSetSampleRate.
+enum class Start { None, Mains, Block };
+
+struct TailRow {
+    const char* name;
+    float constructedAt;  // the rate another instance was prepared at before this one was made
+    float firstRate;
+    Start first;
+    float secondRate;  // 0: no second rate
+    Start second;
+    intptr_t expected;
+};
+
+void startAt(Effect& effect, float rate, Start how) {
+    effect(effSetSampleRate, 0, 0, nullptr, rate);
+    if (how == Start::Mains) effect(effMainsChanged, 0, 1);
+    if (how == Start::Block) {
+        float left[64] = {}, right[64] = {};
+        float* buffers[2] = {left, right};
+        effect.effect->processReplacing(effect.effect, buffers, buffers, 64);
+    }
+}
+
+class TailAnswer : public ::testing::TestWithParam<TailRow> {};
+
+// Before its first prepare an instance answers with the rate of construction; once prepared,
+// with 12 s at the rate it was last prepared with, whatever rate was set since.
+TEST_P(TailAnswer, FollowsTheLastPrepare) {
+    ASSERT_NE(library().entry, nullptr);
+    const TailRow& row = GetParam();
+    {
+        Effect before;
+        startAt(before, row.constructedAt, Start::Mains);
+    }
+    {
+        Effect effect;
+        startAt(effect, row.firstRate, row.first);
+        if (row.secondRate > 0.0f) startAt(effect, row.secondRate, row.second);
+        EXPECT_EQ(effect(effGetTailSize), row.expected);
+    }
+    // Back to 44100 for whatever runs after.
+    Effect restore;
+    startAt(restore, 44100.0f, Start::Mains);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, TailAnswer,
+    ::testing::Values(
+        TailRow{"unprepared_44k1", 44100.0f, 96000.0f, Start::None, 0.0f, Start::None, 529200},
+        TailRow{"unprepared_made_after_48k", 48000.0f, 96000.0f, Start::None, 0.0f, Start::None,
+                576000},
+        TailRow{"mains_48k", 44100.0f, 48000.0f, Start::Mains, 0.0f, Start::None, 576000},
+        TailRow{"mains_96k", 44100.0f, 96000.0f, Start::Mains, 0.0f, Start::None, 1152000},
+        TailRow{"mains_44k1_made_after_96k", 96000.0f, 44100.0f, Start::Mains, 0.0f, Start::None,
+                529200},
+        TailRow{"mains_22k05", 44100.0f, 22050.0f, Start::Mains, 0.0f, Start::None, 264600},
+        TailRow{"mains_lowest_8k", 44100.0f, 8000.0f, Start::Mains, 0.0f, Start::None, 96000},
+        TailRow{"mains_highest_384k", 44100.0f, 384000.0f, Start::Mains, 0.0f, Start::None,
+                4608000},
+        TailRow{"first_block_88k2", 44100.0f, 88200.0f, Start::Block, 0.0f, Start::None,
+                1058400},
+        TailRow{"rate_set_after_prepare_48k", 44100.0f, 48000.0f, Start::Mains, 96000.0f,
+                Start::None, 576000},
+        TailRow{"prepared_again_96k_then_44k1", 44100.0f, 96000.0f, Start::Mains, 44100.0f,
+                Start::Mains, 529200},
+        TailRow{"unusable_rate_nan", 48000.0f, std::nanf(""), Start::Mains, 0.0f, Start::None,
+                529200},
+        TailRow{"unusable_rate_too_high", 44100.0f, 1e9f, Start::Mains, 0.0f, Start::None,
+                529200}),
+    [](const ::testing::TestParamInfo<TailRow>& info) { return std::string(info.param.name); });
+
 TEST_F(Abi, ParametersPublishIdsNamesUnitsAndDefaults) {
     Effect effect;
     const float defaults[kParameterCount] = {24.0f / 36.0f, 0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0,

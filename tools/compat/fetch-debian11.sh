@@ -10,23 +10,33 @@
 #                             GCC 10's with dl_iterate_phdr (every glibc); the unwinder interface
 #                             is the same. 32-bit ARM keeps GCC 12's, which needs only glibc 2.4.
 #
-# Usage: tools/compat/fetch-debian11.sh DIR
+# Usage: tools/compat/fetch-debian11.sh DIR [ARCH...]   (Debian architectures; none: all three)
 # Set DEBIAN11_MIRROR to a mirror URI that carries the Debian 11 suite to use another mirror.
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 DIR" >&2
+if [ $# -lt 1 ]; then
+    echo "usage: $0 DIR [amd64] [armhf] [arm64]" >&2
     exit 2
 fi
 dir=$(realpath -m "$1")
+shift
+wanted=" ${*:-amd64 armhf arm64} "
 stamp=$dir/complete
 
 # Debian architecture, GNU triplet, and the package with Debian 11's GCC 10 unwinder (if taken).
-targets=(
+known=(
     "amd64 x86_64-linux-gnu libgcc-10-dev:amd64"
     "armhf arm-linux-gnueabihf -"
     "arm64 aarch64-linux-gnu libgcc-10-dev-arm64-cross"
 )
+targets=()
+for t in "${known[@]}"; do
+    [[ "$wanted" != *" ${t%% *} "* ]] || targets+=("$t")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "fetch-debian11: no known architecture among:$wanted(amd64, armhf, arm64)" >&2
+    exit 2
+fi
 
 # Done when the stamp and every root are there.
 ready() {

@@ -20,7 +20,7 @@ files=()
 for program in "${programs[@]}"; do
     slug=$(tr '[:upper:]' '[:lower:]' <<<"$program" | sed 's/[^a-z0-9]\{1,\}/-/g')
     file="$outdir/$slug.wav"
-    "$render" render "$file" --plugin "$plugin" --program "$program" >/dev/null
+    "$render" render --phrase "$file" --force --plugin "$plugin" --program "$program" >/dev/null
     files+=("$file")
 done
 

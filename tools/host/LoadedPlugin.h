@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/ElfMachine.h"
 #include "vst2/vst24.h"
 
 namespace vhost {
@@ -69,7 +70,15 @@ public:
         // A name without a slash would make dlopen search the system's library path.
         const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
         library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) throw PluginError("cannot load plug-in '" + path + "': " + dlerror());
+        if (!library) {
+            const std::string reason = dlerror();
+            const std::string machine = foreignMachine(path);
+            if (!machine.empty())
+                throw PluginError("cannot load plug-in '" + path + "': it is built for " + machine +
+                                  ", and this computer runs " + thisMachineName() +
+                                  "; use the library built for this processor");
+            throw PluginError("cannot load plug-in '" + path + "': " + reason);
+        }
         using Entry = AEffect* (*)(audioMasterCallback);
         auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
         if (!entry)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Version.h"
 #include "lv2/PortLayout.h"
 
 namespace vok::lv2 {
@@ -152,8 +153,9 @@ std::string pluginTurtle(const Plugin& plugin) {
         << "    doap:maintainer [ foaf:name " << quoted(d.vendorName) << " ] ;\n"
         << "    rdfs:comment \"A stereo echo in sixteen voicings that run in series, in time "
            "with the host's tempo.\" ;\n"
-        // An even minor version marks a release for LV2 hosts.
-        << "    lv2:minorVersion 2 ;\n    lv2:microVersion 0 ;\n"
+        << "    doap:license <https://spdx.org/licenses/MIT> ;\n"
+        << "    lv2:minorVersion " << kLv2MinorVersion << " ;\n"
+        << "    lv2:microVersion " << kLv2MicroVersion << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
         << "    pg:mainInput " << groupUri("in") << " ;\n"
         << "    pg:mainOutput " << groupUri("out") << " ;\n"
@@ -179,6 +181,19 @@ std::string pluginTurtle(const Plugin& plugin) {
         << "        lv2:index " << kTimePort << " ;\n"
         << "        lv2:symbol \"time\" ;\n"
         << "        lv2:name \"Time\" ;\n"
+        << "    ] , [\n"
+        // The host's bypass switch, which hosts show as the plug-in's own: 1 processes, 0
+        // lets the input through while the echoes ring out. Not a parameter, so no preset
+        // stores it.
+        << "        a lv2:InputPort , lv2:ControlPort ;\n"
+        << "        lv2:index " << kEnabledPort << " ;\n"
+        << "        lv2:symbol \"enabled\" ;\n"
+        << "        lv2:name \"Enabled\" ;\n"
+        << "        lv2:default 1.0 ;\n"
+        << "        lv2:minimum 0.0 ;\n"
+        << "        lv2:maximum 1.0 ;\n"
+        << "        lv2:designation lv2:enabled ;\n"
+        << "        lv2:portProperty lv2:toggled ;\n"
         << "    ] .\n";
     return out.str();
 }

@@ -8,12 +8,15 @@ namespace vrender {
 
 struct ParameterSetting {
     std::string name;  // as the host shows it, or the parameter's index
-    std::string text;  // handed to the plug-in's typed entry unchanged
+    std::string text;  // as typed; PluginControls reads it against the parameter
 };
 
 struct RenderOptions {
-    std::string inputPath;   // empty: the built-in test phrase
+    std::string inputPath;  // empty with `phrase`
     std::string outputPath;
+    bool phrase = false;    // the built-in test phrase instead of an input file
+    bool replace = false;   // --force: an existing output may be replaced
+    std::string encoding;   // empty: the output type's own
     std::string pluginPath;  // empty: the default search
     std::string program;     // empty: the plug-in's defaults
     std::vector<ParameterSetting> settings;
@@ -23,7 +26,7 @@ struct RenderOptions {
     bool tail = true;
 };
 
-enum class Command { Help, Info, Render };
+enum class Command { Help, Version, Info, Render };
 
 struct CommandLine {
     Command command = Command::Help;

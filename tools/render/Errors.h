@@ -1,4 +1,5 @@
-// The three ways a command ends early, each with its own exit status.
+// The two ways a command ends early by its own decision, each with its own exit status (a
+// signal ends it with 128 + the signal's number, see Interrupt.h).
 #pragma once
 
 #include <stdexcept>
@@ -13,11 +14,6 @@ struct UsageError : std::runtime_error {
 // A file, the plug-in or a setting cannot be used: exit status 1.
 struct ToolError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// SIGINT or SIGTERM arrived while rendering: exit status 130.
-struct Interrupted : std::runtime_error {
-    Interrupted() : std::runtime_error("interrupted") {}
 };
 
 }  // namespace vrender

@@ -26,8 +26,11 @@ int findProgram(vhost::LoadedPlugin& plugin, const std::string& nameOrNumber);
 // Selects the program; returns its number.
 int selectProgram(vhost::LoadedPlugin& plugin, const std::string& nameOrNumber);
 
-// Types the setting's text into its parameter through effString2Parameter; returns the
-// parameter's index. Throws ToolError for an unknown name or a refused text.
+// Sets the parameter through effString2Parameter, as a host's text entry does; returns the
+// parameter's index. A stepped parameter (a choice) takes one of its display texts in any case
+// or its step's number; any other takes a number within the range its display shows at 0 and
+// 1, with an optional unit. A Unicode minus counts as '-'. Throws ToolError for an unknown
+// name or a value it does not take, naming what it takes; nothing is clamped.
 int applySetting(vhost::LoadedPlugin& plugin, const ParameterSetting& setting);
 
 }  // namespace vrender

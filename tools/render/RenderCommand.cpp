@@ -8,7 +8,6 @@
 
 #include "AudioSource.h"
 #include "Errors.h"
-#include "Interrupt.h"
 #include "OutputFile.h"
 #include "PluginControls.h"
 #include "ProgressBar.h"
@@ -64,6 +63,14 @@ void routeInput(const std::vector<float>& file, int fileChannels, size_t got, Ch
     }
 }
 
+void warnIfShort(SoundFileSource& file, const std::string& path) {
+    const std::string why = file.shortfall();
+    if (why.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "vesperine-render: warning: input '%s' is cut short: %s\n", path.c_str(),
+                 why.c_str());
+}
+
 void checkChannels(const AEffect& effect, const std::string& pluginPath) {
     if (!effect.processReplacing)
         throw ToolError("'" + pluginPath + "' offers no processReplacing: it cannot process 32-bit audio");
@@ -76,8 +83,12 @@ void checkChannels(const AEffect& effect, const std::string& pluginPath) {
 }  // namespace
 
 void runRender(const RenderOptions& options, const std::string& pluginPath) {
+    // Everything that could lose a file is checked before any work, and again at the end.
+    std::vector<ReadFile> reads = {{"plug-in", pluginPath}};
+    if (!options.phrase) reads.push_back({"input", options.inputPath});
+    checkOutputPath(options.outputPath, reads, options.replace);
     std::unique_ptr<SoundFileSource> file;
-    if (!options.inputPath.empty()) {
+    if (!options.phrase) {
         file = std::make_unique<SoundFileSource>(options.inputPath);
         if (file->channels() > 2)
             throw ToolError("input '" + options.inputPath + "' has " + channelsText(file->channels()) +
@@ -116,8 +127,7 @@ void runRender(const RenderOptions& options, const std::string& pluginPath) {
     }
 
     const int outputs = effect.numOutputs;
-    const int format = chooseOutputFormat(file ? file->format() : kDefaultFormat, options.outputPath,
-                                          outputs, rate);
+    const int format = chooseOutputFormat(options.outputPath, options.encoding, outputs, rate);
     if (file)
         std::printf("input    %s: %s at %d Hz%s, %s\n", options.inputPath.c_str(),
                     channelsText(file->channels()).c_str(), file->sampleRate(),
@@ -137,7 +147,7 @@ void runRender(const RenderOptions& options, const std::string& pluginPath) {
     const float threshold = static_cast<float>(std::pow(10.0, kTailThresholdDb / 20.0));
     const int64_t quietFrames = static_cast<int64_t>(kQuietSeconds * rate);
 
-    OutputFile output(options.outputPath, format, outputs, rate);
+    OutputFile output(options.outputPath, format, outputs, rate, options.replace);
     const size_t block = static_cast<size_t>(options.block);
     const int fileChannels = source->channels();
     std::vector<float> fileBlock(block * static_cast<size_t>(fileChannels));
@@ -152,13 +162,13 @@ void runRender(const RenderOptions& options, const std::string& pluginPath) {
     int64_t position = 0, inputFrames = 0, written = 0, lastLoud = -1;
     bool inputEnded = false;
     for (;;) {
-        if (interruptRequested()) throw Interrupted();
         size_t got = 0;
         if (!inputEnded) {
             got = source->read(fileBlock.data(), block);
             if (got < block) {
                 inputEnded = true;
                 inputFrames = position + static_cast<int64_t>(got);
+                if (file) warnIfShort(*file, options.inputPath);
             }
         }
         routeInput(fileBlock, fileChannels, got, inputs);

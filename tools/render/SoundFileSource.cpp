@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "Errors.h"
 
@@ -46,9 +47,32 @@ size_t SoundFileSource::read(float* interleaved, size_t frames) {
         if (got <= 0) break;
         done += static_cast<size_t>(got);
     }
+    framesRead += static_cast<int64_t>(done);
     if (done < frames && sf_error(file) != SF_ERR_NO_ERROR)
         throw ToolError("cannot read input '" + path + "': " + sf_strerror(file));
     return done;
+}
+
+std::string SoundFileSource::shortfall() {
+    const std::string read = "; " + std::to_string(framesRead) + " frames were read";
+    if (info.frames > framesRead && info.frames < SF_COUNT_MAX)
+        return "its header announces " + std::to_string(info.frames) + " frames" + read;
+    // A header whose audio chunk runs past the end of the file: libsndfile reads what is there
+    // and notes the chunk's announced and real sizes in its log.
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        char marker[16] = {};
+        long long announced = 0, held = 0;
+        const bool audioChunk =
+            std::sscanf(line.c_str(), " %15s : %lld (should be %lld)", marker, &announced, &held) == 3 &&
+            (std::strcmp(marker, "data") == 0 || std::strcmp(marker, "SSND") == 0);
+        if (audioChunk && held < announced)
+            return "its header announces " + std::to_string(announced) +
+                   " bytes of audio, the file holds " + std::to_string(held) + read;
+    }
+    return "";
 }
 
 }  // namespace vrender

@@ -24,10 +24,15 @@ public:
 
     int format() const { return info.format; }
 
+    // Once read to its end: why the file held less than its header announced ("its header
+    // announces ...; N frames were read"), or "" when it held all of it.
+    std::string shortfall();
+
 private:
     std::string path;
     SF_INFO info{};
     SNDFILE* file = nullptr;
+    int64_t framesRead = 0;
 };
 
 }  // namespace vrender

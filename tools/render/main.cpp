@@ -9,6 +9,7 @@
 #include "InfoCommand.h"
 #include "Interrupt.h"
 #include "RenderCommand.h"
+#include "engine/Version.h"
 #include "host/LoadedPlugin.h"
 
 namespace {
@@ -21,6 +22,11 @@ int run(int argc, char** argv) {
     switch (line.command) {
         case Command::Help:
             printHelp();
+            return 0;
+        case Command::Version:
+            std::printf("%s %d.%d.%d (Vesperine %d)\n", kTool, vok::kVesperineVersion / 1000,
+                        vok::kVesperineVersion / 100 % 10, vok::kVesperineVersion / 10 % 10,
+                        static_cast<int>(vok::kVesperineVersion));
             return 0;
         case Command::Info: {
             const std::string path = line.pluginPath.empty() ? findDefaultPlugin() : line.pluginPath;
@@ -47,10 +53,6 @@ int main(int argc, char** argv) {
     } catch (const vrender::UsageError& e) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kTool, e.what(), kTool);
         return 2;
-    } catch (const vrender::Interrupted&) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: interrupted; no output written\n", kTool);
-        return 130;
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: error: %s\n", kTool, e.what());

@@ -2,7 +2,10 @@
 // ARM processors with NEON. Compiled with NEON enabled, into the 32-bit ARM
 // library only; the baseline build (ProcessCell.cpp) calls it where the
 // processor has NEON.
-#include "engine/NeonLanes.h"
+
+// The NEON lanes and passes first, before the frame that is instantiated over them.
+#include "engine/neon/NeonPasses.h"
+
 #include "engine/RunCell.h"
 #include "engine/RunCellNeon.h"
 

@@ -3,9 +3,9 @@
 // without NEON, which never runs that build.
 #include <gtest/gtest.h>
 
-#include "engine/CpuFeatures.h"
 #include "engine/FrameComparison.h"
-#include "engine/NeonLanes.h"
+#include "engine/lanes/CpuFeatures.h"
+#include "engine/neon/NeonPasses.h"
 
 namespace vok::test {
 namespace {

@@ -10,6 +10,10 @@
 //   render_check echo FILE     for a recording whose first channel is what went into the plug-in
 //                              and whose others are what came out: exit 0 when the output sounds,
 //                              also where the input is silent (the echoes)
+//   render_check trails FILE   for a recording like echo's, started just after the plug-in was
+//                              bypassed: exit 0 when the echoes already sounding go on and fade
+//                              while the input passes, and from some frame on, with at least two
+//                              sounds of the input after it, every output is the input exactly
 //   render_check compare PLUGIN IN.wav RENDERED.wav [--block N] [--tempo BPM] [--program N]
 //                        [--text INDEX=TEXT ...] [--then-quiet SECONDS] [--tail-cap FRAMES]
 //
@@ -158,6 +162,45 @@ int echo(const std::string& path) {
     return inputPeak > 0.01 && peakWhereSilent > 0.001 && silentFrames > 0 ? 0 : 1;
 }
 
+int trails(const std::string& path) {
+    const Audio sound = readAudio(path);
+    const size_t channels = static_cast<size_t>(sound.info.channels);
+    const size_t frames = sound.frames();
+    if (channels < 2 || frames == 0) {
+        std::printf("%s needs the input and at least one output\n", path.c_str());
+        return 1;
+    }
+    const auto at = [&](size_t f, size_t c) { return sound.samples[f * channels + c]; };
+    const auto passes = [&](size_t f) {
+        for (size_t c = 1; c < channels; ++c)
+            if (std::memcmp(&sound.samples[f * channels + c], &sound.samples[f * channels], sizeof(float)))
+                return false;
+        return true;
+    };
+    // From `from` on, every output is the input.
+    size_t from = frames;
+    while (from > 0 && passes(from - 1)) --from;
+    size_t sounds = 0;
+    for (size_t f = from; f < frames; ++f)
+        if (at(f, 0) != 0.0f && (f == from || at(f - 1, 0) == 0.0f)) ++sounds;
+    // What the outputs add to the input where the input is silent, over the first and the last
+    // fifth of the stretch before `from`: the echoes, which must be there and fade.
+    double first = 0.0, last = 0.0;
+    for (size_t f = 0; f < from; ++f) {
+        if (at(f, 0) != 0.0f) continue;
+        for (size_t c = 1; c < channels; ++c) {
+            const double added = std::fabs(at(f, c));
+            if (f < from / 5) first = std::fmax(first, added);
+            if (f >= from - from / 5) last = std::fmax(last, added);
+        }
+    }
+    const double rate = sound.info.samplerate;
+    std::printf("the input passes alone from %.3f s of %.3f s (%zu sounds after that); echoes where "
+                "the input is silent: peak %.4f in the first fifth before, %.4f in the last\n",
+                from / rate, frames / rate, sounds, first, last);
+    return sounds >= 2 && first > 0.001 && last < first ? 0 : 1;
+}
+
 struct CompareOptions {
     int block = 512;
     double tempo = 120.0;
@@ -243,6 +286,7 @@ int run(int argc, char** argv) {
     if (command == "describe" && argc == 3) return describe(argv[2]);
     if (command == "same" && argc == 4) return same(argv[2], argv[3]);
     if (command == "echo" && argc == 3) return echo(argv[2]);
+    if (command == "trails" && argc == 3) return trails(argv[2]);
     if (command == "compare" && argc >= 5) {
         CompareOptions o;
         for (int i = 5; i + 1 < argc; i += 2) {
@@ -258,7 +302,7 @@ int run(int argc, char** argv) {
         }
         return compare(argv[2], argv[3], argv[4], o);
     }
-    std::fprintf(stderr, "usage: render_check write-input|describe|same|echo|compare ... (see the source)\n");
+    std::fprintf(stderr, "usage: render_check write-input|describe|same|echo|trails|compare ... (see the source)\n");
     return 2;
 }
 
