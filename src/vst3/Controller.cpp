@@ -27,6 +27,10 @@ int32_t stepCount(const vok::ParameterInfo& info) {
 
 double unitClamped(double v) { return v > 1.0 ? 1.0 : (v < 0.0 ? 0.0 : v); }
 
+// The bypass switch's two texts, shown and typed.
+constexpr const char* kBypassOn = "On";
+constexpr const char* kBypassOff = "Off";
+
 }  // namespace
 
 int32_t Effect::parameterIndex(ParamID id) const {
@@ -47,13 +51,22 @@ void Effect::followProcessor() {
     for (int32_t i = 0; i < count; ++i) controllerValues[i] = plugin->getParameterNormalized(i);
 }
 
-int32_t Effect::getParameterCount() { return plugin->parameterCount() + 1; }
+int32_t Effect::getParameterCount() { return plugin->parameterCount() + 2; }
 
 tresult Effect::getParameterInfo(int32_t paramIndex, ParameterInfo& info) {
     const int32_t count = plugin->parameterCount();
-    if (paramIndex < 0 || paramIndex > count) return kInvalidArgument;
+    if (paramIndex < 0 || paramIndex > count + 1) return kInvalidArgument;
     std::memset(&info, 0, sizeof info);
     info.unitId = kRootUnitId;
+    if (paramIndex == count + 1) {
+        // The host's switch for the engine's bypass with trails; not a value of any program.
+        info.id = kBypassParamId;
+        copyUtf16(info.title, "Bypass", 128);
+        copyUtf16(info.shortTitle, "Bypass", 128);
+        info.stepCount = 1;
+        info.flags = kCanAutomate | kIsBypass;
+        return kResultOk;
+    }
     if (paramIndex == count) {
         // Not automatable: the values a program sets are.
         info.id = kProgramParamId;
@@ -89,6 +102,10 @@ tresult Effect::getParamStringByValue(ParamID id, ParamValue valueNormalized, St
             copyUtf16(string, plugin->programName(programFromNormalized(valueNormalized)), 128);
             return kResultOk;
         }
+        if (id == kBypassParamId) {
+            copyUtf16(string, valueNormalized >= 0.5 ? kBypassOn : kBypassOff, 128);
+            return kResultOk;
+        }
     } catch (...) {
         return kOutOfMemory;
     }
@@ -115,6 +132,11 @@ tresult Effect::getParamValueByString(ParamID id, TChar* string, ParamValue& val
             }
             return kResultFalse;
         }
+        if (id == kBypassParamId) {
+            if (text != kBypassOn && text != kBypassOff) return kResultFalse;
+            valueNormalized = text == kBypassOn ? 1.0 : 0.0;
+            return kResultOk;
+        }
     } catch (...) {
         return kOutOfMemory;
     }
@@ -129,6 +151,7 @@ ParamValue Effect::normalizedParamToPlain(ParamID id, ParamValue valueNormalized
                                  static_cast<float>(valueNormalized));
     }
     if (id == kProgramParamId) return programFromNormalized(valueNormalized);
+    if (id == kBypassParamId) return valueNormalized >= 0.5 ? 1.0 : 0.0;
     return 0.0;
 }
 
@@ -142,13 +165,15 @@ ParamValue Effect::plainParamToNormalized(ParamID id, ParamValue plainValue) {
     if (id == kProgramParamId && programCount() > 1) {
         return unitClamped(std::round(plainValue) / (programCount() - 1));
     }
+    if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
     return 0.0;
 }
 
 ParamValue Effect::getParamNormalized(ParamID id) {
     const int32_t index = parameterIndex(id);
     if (index >= 0) return controllerValues[index];
-    if (id == kProgramParamId) return controllerValues[plugin->parameterCount()];
+    if (id == kProgramParamId) return controllerValues[programSlot()];
+    if (id == kBypassParamId) return controllerValues[bypassSlot()];
     return 0.0;
 }
 
@@ -161,6 +186,10 @@ tresult Effect::setParamNormalized(ParamID id, ParamValue value) {
         controllerValues[index] = value;
         return kResultOk;
     }
+    if (id == kBypassParamId) {
+        controllerValues[bypassSlot()] = value >= 0.5 ? 1.0 : 0.0;
+        return kResultOk;
+    }
     if (id != kProgramParamId) return kInvalidArgument;
     // The program's values, as the processor will set them, silently: a call to the host
     // from here deadlocks Ardour 7.3.
@@ -171,7 +200,7 @@ tresult Effect::setParamNormalized(ParamID id, ParamValue value) {
             controllerValues[i] = clampUnit(plainToNormalized(plugin->parameters[i], values[i]));
         }
     }
-    controllerValues[plugin->parameterCount()] = value;
+    controllerValues[programSlot()] = value;
     return kResultOk;
 }
 

@@ -20,12 +20,13 @@ bool isMainAudioBus(int32_t type, int32_t dir, int32_t index) {
 
 Effect::Effect(std::unique_ptr<Plugin> constructed)
     : plugin(std::move(constructed)),
-      controllerValues(new double[static_cast<size_t>(plugin->parameterCount()) + 1]),
+      controllerValues(new double[static_cast<size_t>(plugin->parameterCount()) + 2]),
       pendingValues(new double[static_cast<size_t>(plugin->parameterCount())]) {
     followProcessor();
     const int32_t last = programCount() - 1;
-    controllerValues[plugin->parameterCount()] =
+    controllerValues[programSlot()] =
         last > 0 ? static_cast<double>(plugin->currentProgram) / last : 0.0;
+    controllerValues[bypassSlot()] = plugin->isBypassed() ? 1.0 : 0.0;
 }
 
 tresult Effect::queryInterface(const TUID iid, void** obj) {

@@ -97,8 +97,11 @@ public:
 private:
     ~Effect() = default;
 
-    // The framework's index of a parameter ID, or -1 for the program or an unknown ID.
+    // The framework's index of a parameter ID, or -1 for the program, the bypass or an unknown ID.
     int32_t parameterIndex(ParamID id) const;
+    // Where the host's view keeps the program and the bypass, after the framework's parameters.
+    int32_t programSlot() const { return plugin->parameterCount(); }
+    int32_t bypassSlot() const { return plugin->parameterCount() + 1; }
     int32_t programCount() const;
     // The program that a normalized value of the program parameter selects.
     int32_t programFromNormalized(double value) const;
@@ -112,7 +115,7 @@ private:
 
     std::atomic<uint32_t> references{1};
     std::unique_ptr<Plugin> plugin;
-    // The host's view: the framework's parameters, then the program.
+    // The host's view: the framework's parameters, then the program and the bypass.
     std::unique_ptr<double[]> controllerValues;
     std::atomic<bool> active{false};
     // The audio thread's: the block's queues and the values due at one offset (NaN: none).

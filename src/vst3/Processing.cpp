@@ -93,14 +93,18 @@ void Effect::applyChanges(ChangeCursor& changes, int32_t offset, IParameterChang
     const int32_t count = plugin->parameterCount();
     std::fill(pendingValues.get(), pendingValues.get() + count, NAN);
     double program = NAN;
+    double bypass = NAN;
     changes.take(offset, [&](ParamID id, double value) {
         const int32_t index = parameterIndex(id);
         if (index >= 0) {
             pendingValues[index] = value;
         } else if (id == kProgramParamId) {
             program = value;
+        } else if (id == kBypassParamId) {
+            bypass = value;
         }
     });
+    if (!std::isnan(bypass)) plugin->setBypassed(bypass >= 0.5);
     if (!std::isnan(program)) plugin->setProgram(programFromNormalized(program));
     // NaN, which marks no change, would be refused by the framework anyway.
     for (int32_t i = 0; i < count; ++i) {

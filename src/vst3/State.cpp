@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include "framework/Plugin.h"
@@ -6,6 +7,12 @@
 #include "vst3/StateStream.h"
 
 namespace vok::vst3 {
+
+namespace {
+
+constexpr uint8_t kControllerMagic[4] = {'V', 'O', 'K', 'C'};
+
+}  // namespace
 
 tresult Effect::getState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
@@ -47,13 +54,28 @@ tresult Effect::setComponentState(IBStream* state) {
     }
 }
 
-// The controller has nothing of its own to keep.
+// The controller keeps the bypass switch, which no program and no chunk holds: its state is
+// "VOKC", then the switch as one byte (0 or 1). A host that kept no controller state hands
+// over an empty stream, which leaves the switch as it is.
 tresult Effect::setControllerState(IBStream* state) {
-    return state == nullptr ? kInvalidArgument : kResultOk;
+    if (state == nullptr) return kInvalidArgument;
+    uint8_t bytes[sizeof kControllerMagic + 1];
+    const size_t got = readUpTo(*state, bytes, sizeof bytes);
+    if (got == 0) return kResultOk;
+    if (got != sizeof bytes || std::memcmp(bytes, kControllerMagic, sizeof kControllerMagic) != 0 ||
+        bytes[sizeof kControllerMagic] > 1) {
+        return kResultFalse;
+    }
+    controllerValues[bypassSlot()] = bytes[sizeof kControllerMagic];
+    return kResultOk;
 }
 
 tresult Effect::getControllerState(IBStream* state) {
-    return state == nullptr ? kInvalidArgument : kResultOk;
+    if (state == nullptr) return kInvalidArgument;
+    uint8_t bytes[sizeof kControllerMagic + 1];
+    std::memcpy(bytes, kControllerMagic, sizeof kControllerMagic);
+    bytes[sizeof kControllerMagic] = controllerValues[bypassSlot()] >= 0.5 ? 1 : 0;
+    return writeAll(*state, bytes, sizeof bytes) ? kResultOk : kResultFalse;
 }
 
 }  // namespace vok::vst3

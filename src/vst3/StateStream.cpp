@@ -30,6 +30,18 @@ bool writeAll(IBStream& stream, const uint8_t* bytes, size_t size) {
     return true;
 }
 
+size_t readUpTo(IBStream& stream, uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const int32_t ask = static_cast<int32_t>(size - done < kLongestChunk ? size - done : kLongestChunk);
+        int32_t got = 0;
+        // A host's stream may answer a short read with success: only the count tells.
+        if (stream.read(bytes + done, ask, &got) != kResultOk || got <= 0 || got > ask) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
 bool readChunk(IBStream& stream, std::vector<uint8_t>& bytes) {
     bytes.clear();
     bytes.reserve(512);
@@ -38,16 +50,10 @@ bool readChunk(IBStream& stream, std::vector<uint8_t>& bytes) {
         if (need == 0 || need > kLongestChunk) return false;
         if (need <= bytes.size()) return true;
         const size_t had = bytes.size();
-        const int32_t ask = static_cast<int32_t>(need - had);
         bytes.resize(need);
-        int32_t got = 0;
-        const tresult result = stream.read(bytes.data() + had, ask, &got);
-        // A host's stream may answer a short read with success: only the count tells.
-        if (result != kResultOk || got <= 0 || got > ask) {
-            bytes.resize(had);
-            return true;
-        }
-        bytes.resize(had + static_cast<size_t>(got));
+        const size_t got = readUpTo(stream, bytes.data() + had, need - had);
+        bytes.resize(had + got);
+        if (got < need - had) return true;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Vesperine.h"
+#include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
 #include "vst3/Identity.h"
 #include "vst3/Text.h"
@@ -27,7 +28,7 @@ protected:
 };
 
 TEST_F(Vst3Controller, DescribesEveryParameterAsTheFrameworkDoes) {
-    ASSERT_EQ(rig.controller->getParameterCount(), reference.parameterCount() + 1);
+    ASSERT_EQ(rig.controller->getParameterCount(), reference.parameterCount() + 2);
     for (int32_t i = 0; i < reference.parameterCount(); ++i) {
         const vok::ParameterInfo& p = reference.parameters[static_cast<size_t>(i)];
         vst3::ParameterInfo info;
@@ -51,7 +52,14 @@ TEST_F(Vst3Controller, DescribesEveryParameterAsTheFrameworkDoes) {
     EXPECT_EQ(text(program.title), "Program");
     EXPECT_EQ(program.flags, kIsProgramChange | kIsList);
     EXPECT_EQ(program.stepCount, 32);
-    EXPECT_EQ(rig.controller->getParameterInfo(reference.parameterCount() + 1, program), kInvalidArgument);
+    vst3::ParameterInfo bypass;
+    ASSERT_EQ(rig.controller->getParameterInfo(reference.parameterCount() + 1, bypass), kResultOk);
+    EXPECT_EQ(bypass.id, kBypassParamId);
+    EXPECT_EQ(text(bypass.title), "Bypass");
+    EXPECT_EQ(bypass.flags, kCanAutomate | kIsBypass);
+    EXPECT_EQ(bypass.stepCount, 1);
+    EXPECT_EQ(bypass.defaultNormalizedValue, 0.0);
+    EXPECT_EQ(rig.controller->getParameterInfo(reference.parameterCount() + 2, program), kInvalidArgument);
     EXPECT_EQ(rig.controller->getParameterInfo(-1, program), kInvalidArgument);
 }
 
@@ -157,6 +165,67 @@ TEST_F(Vst3Controller, RefusesBadValuesAndUnknownIds) {
     EXPECT_EQ(rig.controller->createView("editor"), nullptr);
     EXPECT_EQ(rig.controller->createView(nullptr), nullptr);
     EXPECT_EQ(rig.controller->setComponentHandler(nullptr), kResultOk);
+}
+
+// The bypass switch: the engine's bypass with trails, set through the block's changes; the
+// controller keeps it in its own state, outside the chunk and the programs.
+TEST_F(Vst3Controller, BypassIsTheEnginesAndKeptInTheControllerState) {
+    const std::vector<uint8_t> chunk = rig.state();
+    ChangeList changes;
+    changes.add(kBypassParamId, 0, 1.0);
+    ASSERT_EQ(rig.flush(changes), kResultOk);
+    EXPECT_EQ(rig.state(), chunk) << "the bypass entered the chunk";
+
+    String128 shown = {};
+    ASSERT_EQ(rig.controller->getParamStringByValue(kBypassParamId, 1.0, shown), kResultOk);
+    EXPECT_EQ(text(shown), "On");
+    ASSERT_EQ(rig.controller->setParamNormalized(kBypassParamId, 1.0), kResultOk);
+    MemoryStream saved;
+    ASSERT_EQ(rig.controller->getControllerState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes, (std::vector<uint8_t>{'V', 'O', 'K', 'C', 1}));
+
+    ASSERT_EQ(rig.controller->setParamNormalized(kBypassParamId, 0.0), kResultOk);
+    ASSERT_EQ(rig.controller->setParamNormalized(kProgramParamId, 5 / 32.0), kResultOk);
+    EXPECT_EQ(rig.controller->getParamNormalized(kBypassParamId), 0.0) << "a program set the bypass";
+    saved.position = 0;
+    ASSERT_EQ(rig.controller->setControllerState(&saved), kResultOk);
+    EXPECT_EQ(rig.controller->getParamNormalized(kBypassParamId), 1.0);
+
+    // An empty controller state (what a host kept before there was one) leaves the switch;
+    // anything else that is not one is refused and leaves it too.
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{'V', 'O', 'K'}, std::vector<uint8_t>{'V', 'O', 'K', 'C', 7},
+          std::vector<uint8_t>{'X', 'O', 'K', 'C', 0}}) {
+        MemoryStream stream(bytes);
+        EXPECT_EQ(rig.controller->setControllerState(&stream), bytes.empty() ? kResultOk : kResultFalse);
+        EXPECT_EQ(rig.controller->getParamNormalized(kBypassParamId), 1.0);
+    }
+}
+
+TEST_F(Vst3Controller, BypassSoundsAsTheFrameworksSwitch) {
+    constexpr int32_t kBlock = 256;
+    const Stereo input = makePlucks(kBlock * 40);
+    Stereo viaDoor = silence(input.frames()), viaFramework = silence(input.frames());
+    Stereo in = input;
+    reference.hostSampleRate = kSampleRate;
+    reference.hostBlockSize = kBlock;
+    reference.setProgram(2);
+    reference.resume();
+    Vst3Rig door(kSampleRate, kBlock);
+    for (size_t b = 0; b * kBlock < input.frames(); ++b) {
+        const size_t at = b * kBlock;
+        ChangeList changes;
+        if (b == 0) changes.add(kProgramParamId, 0, 2 / 32.0);
+        if (b == 10) changes.add(kBypassParamId, 0, 1.0);
+        if (b == 10) reference.setBypassed(true);
+        float* i[2] = {in.left.data() + at, in.right.data() + at};
+        float* o[2] = {viaDoor.left.data() + at, viaDoor.right.data() + at};
+        float* r[2] = {viaFramework.left.data() + at, viaFramework.right.data() + at};
+        ASSERT_EQ(door.process(i, o, kBlock, &changes, nullptr), kResultOk);
+        reference.processBlock(i, r, kBlock, nullptr);
+    }
+    EXPECT_EQ(firstDifference(viaDoor, viaFramework), -1);
+    EXPECT_GT(firstAbove(viaDoor, kBlock * 10, 0.01f), -1);
 }
 
 }  // namespace

@@ -139,13 +139,5 @@ TEST(Vst3State, HostileStreamsAreRefusedAndChangeNothing) {
     EXPECT_EQ(target.controller->setComponentState(nullptr), kInvalidArgument);
 }
 
-TEST(Vst3State, TheControllerKeepsNoStateOfItsOwn) {
-    Vst3Rig rig;
-    MemoryStream stream;
-    EXPECT_EQ(rig.controller->getControllerState(&stream), kResultOk);
-    EXPECT_TRUE(stream.bytes.empty());
-    EXPECT_EQ(rig.controller->setControllerState(&stream), kResultOk);
-}
-
 }  // namespace
 }  // namespace vok::test
