@@ -23,77 +23,14 @@
 
 using namespace vok::vst3;
 
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void __libc_free(void* block);
+#include "HostSupport.h"
 
 namespace {
+
+const char* const kHostName = "debian11_vst3_host";
 
 constexpr int32_t kBlock = 256;
 constexpr double kRate = 48000.0;
-
-bool counting = false;
-long liveBlocks = 0;
-long allocations = 0;
-long failAt = -1;
-
-bool failsNow() { return counting && allocations++ == failAt; }
-void taken(void* block) {
-    if (counting && block != nullptr) ++liveBlocks;
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-    if (failsNow()) return nullptr;
-    void* block = __libc_malloc(size);
-    taken(block);
-    return block;
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-    if (failsNow()) return nullptr;
-    void* block = __libc_calloc(count, size);
-    taken(block);
-    return block;
-}
-
-extern "C" void* realloc(void* block, size_t size) {
-    if (block == nullptr) return malloc(size);
-    if (size == 0) {
-        free(block);
-        return nullptr;
-    }
-    if (failsNow()) return nullptr;
-    return __libc_realloc(block, size);
-}
-
-extern "C" void free(void* block) {
-    if (counting && block != nullptr) --liveBlocks;
-    __libc_free(block);
-}
-
-namespace {
-
-int failures = 0;
-
-void check(bool ok, const char* what, int program) {
-    if (ok) return;
-    ++failures;
-    if (program >= 0)
-        fprintf(stderr, "debian11_vst3_host: program %d: %s\n", program, what);
-    else
-        fprintf(stderr, "debian11_vst3_host: %s\n", what);
-}
-
-struct Digest {
-    uint64_t value = 1469598103934665603ull;
-    void add(const void* data, size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
-};
 
 // A fixed memory stream with a read and write position.
 class MemoryStream final : public IBStream {
@@ -170,16 +107,6 @@ public:
     IParamValueQueue* addParameterData(const ParamID&, int32_t&) override { return nullptr; }
     OnePoint queue;
     int32_t count = 0;
-};
-
-struct TestSignal {
-    uint32_t state = 12345u;
-    int64_t frame = 0;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        const bool burst = frame++ % 48000 < 4800;
-        return burst ? (static_cast<float>(state >> 8) / 16777216.0f - 0.5f) : 0.0f;
-    }
 };
 
 struct Effect {

@@ -3,11 +3,11 @@
 // at every block and with no time at all.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
+#include "presets/ProgramTestName.h"
 
 namespace vok::test {
 namespace {
@@ -37,17 +37,9 @@ TEST_P(SoundEquality, WithoutHostTime) {
     EXPECT_EQ(firstDifference(vst, lv2), -1);
 }
 
-std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    std::string name = std::to_string(info.param) + "_";
-    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(info.param)).name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, SoundEquality,
                          ::testing::Range(0, static_cast<int32_t>(makeFactoryBank().size())),
-                         programName);
+                         programTestName);
 
 }  // namespace
 }  // namespace vok::test

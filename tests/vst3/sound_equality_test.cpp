@@ -5,12 +5,12 @@
 // with no process context at all.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
+#include "presets/ProgramTestName.h"
 #include "vst2/VstRig.h"
 #include "vst3/Identity.h"
 #include "vst3/Vst3Rig.h"
@@ -124,17 +124,9 @@ TEST_P(SoundEquality, WithoutChanges) {
     EXPECT_EQ(firstDifference(renderVst3(GetParam(), true, {}), renderVst2(GetParam(), true, {})), -1);
 }
 
-std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    std::string name = std::to_string(info.param) + "_";
-    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(info.param)).name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, SoundEquality,
                          ::testing::Range(0, static_cast<int32_t>(makeFactoryBank().size())),
-                         programName);
+                         programTestName);
 
 }  // namespace
 }  // namespace vok::test

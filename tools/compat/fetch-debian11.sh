@@ -76,21 +76,12 @@ explain() {
 
 apt_dir=$dir/apt
 debs=$dir/debs
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$debs"
-: >"$apt_dir/status"
-echo "deb [arch=amd64,armhf,arm64 signed-by=$keyring] $uri bullseye main" >"$apt_dir/sources.list"
-apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::State::Status=$apt_dir/status"
-    -o "Dir::Cache=$apt_dir/cache"
+mkdir -p "$debs"
+private_apt "$apt_dir" "deb [arch=amd64,armhf,arm64 signed-by=$keyring] $uri bullseye main"
+apt_options+=(
     -o "APT::Architecture=amd64"
     -o "APT::Architectures::=amd64" -o "APT::Architectures::=armhf" -o "APT::Architectures::=arm64"
 )
-# The private directories belong to the caller, so root downloads as root instead of as apt's
-# unprivileged download user, which could not write there.
-[ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
 
 # The package file of PACKAGE[:ARCH] in $debs, if there is exactly one.
 deb_of() {

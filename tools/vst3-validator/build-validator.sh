@@ -60,17 +60,8 @@ if [ ! -f "$dl/fetched-$version" ]; then
     [ -n "$uri" ] || explain "found no Debian mirror in this machine's apt sources (set VST3SDK_MIRROR)"
     apt_dir=$dir/apt
     rm -rf "$apt_dir" "$dl"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$dl"
-    : >"$apt_dir/status"
-    echo "deb-src [signed-by=$keyring] $uri $suite main" >"$apt_dir/sources.list"
-    apt_options=(
-        -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-        -o "Dir::State::Lists=$apt_dir/lists"
-        -o "Dir::State::Status=$apt_dir/status"
-        -o "Dir::Cache=$apt_dir/cache"
-    )
-    [ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
+    mkdir -p "$dl"
+    private_apt "$apt_dir" "deb-src [signed-by=$keyring] $uri $suite main"
     apt-get -qq --error-on=any "${apt_options[@]}" update \
         || explain "apt-get update of $suite's sources from $uri failed"
     if ! (cd "$dl" && apt-get -qq "${apt_options[@]}" source --download-only "$package=$version"); then
