@@ -137,7 +137,7 @@ tresult Effect::setupProcessing(ProcessSetup& setup) {
 tresult Effect::setProcessing(TBool) { return kResultOk; }
 
 uint32_t Effect::getTailSamples() {
-    const int32_t tail = plugin->descriptor.tailSize;
+    const int32_t tail = plugin->tailFrames();
     return tail > 0 ? static_cast<uint32_t>(tail) : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Vesperine.h"
 #include "vst3/Identity.h"
 #include "vst3/Vst3Rig.h"
 
@@ -188,6 +189,11 @@ TEST(Vst3Processing, OnlyStereoAndSingleSamples) {
     EXPECT_EQ(rig.component->getBusCount(kEvent, kInput), 0);
     EXPECT_EQ(rig.component->getBusCount(kAudio, kOutput), 1);
     EXPECT_EQ(rig.processor->getLatencySamples(), 0u);
+    // Prepared at 48 kHz by setActive: the tail at that rate, as the VST 2.4 edition tells it.
+    Vesperine reference;
+    reference.hostSampleRate = 48000.0;
+    reference.resume();
+    EXPECT_EQ(rig.processor->getTailSamples(), static_cast<uint32_t>(reference.tailFrames()));
 }
 
 TEST(Vst3Processing, AnswersOnlyItsOwnInterfacesAndClass) {
