@@ -119,7 +119,8 @@ Description: tempo-synced stereo echo plug-in ($formats)
  .
  It offers 22 automatable parameters and 33 factory programs and has no
  editor window. Each edition is installed where Linux hosts look for
- plug-ins of its format: $(awk '{ printf "%s/usr/lib/%s/%s", (NR > 1 ? ", " : ""), $2, $1 }' <<<"$editions")."
+ plug-ins of its format:
+$(awk '{ printf "%s  /usr/lib/%s/%s", (NR > 1 ? "\n" : ""), $2, $1 }' <<<"$editions")"
 
 # ---------------------------------------------------------------- vesperine-render
 [ -n "$render" ] || exit 0

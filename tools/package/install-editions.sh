@@ -46,6 +46,14 @@ while read -r path system user _ format; do
     if [ "$action" = install ]; then
         if [ -d "$source" ]; then
             while read -r f; do install_file "$source/$f" "$dest/$f"; done <<<"$files"
+            # A file named as one of the bundle's that the bundle no longer holds came with an
+            # earlier install (another target's library in a VST 3 bundle's machine folder).
+            names=$(sed 's#.*/##' <<<"$files" | sort -u)
+            while read -r old; do
+                [ -n "$old" ] || continue
+                grep -qxF "$old" <<<"$files" || ! grep -qxF "${old##*/}" <<<"$names" || rm -f "$dest/$old"
+            done < <(cd "$dest" && find . -type f -printf '%P\n')
+            find "$dest" -depth -type d -empty -delete
             echo "installed $dest/ ($format)"
         else
             install_file "$source" "$dest"
