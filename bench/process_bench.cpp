@@ -1,12 +1,16 @@
 // Processing cost and memory of Vesperine beside a peer plug-in, both driven
-// as a host drives them: through their VST 2.4 effect records, and the LV2
-// editions through lilv; the CLAP edition through clap_entry beside the VST one. Stereo noise in, a host clock at 120 BPM with the
-// transport playing, 48 kHz and 128-frame blocks unless a scenario says
-// otherwise. Paired scenarios run the two instances in the same process,
+// as a host drives them: through their VST 2.4 effect records, the LV2
+// editions through lilv, the VST 3 editions through their factories (ours
+// beside our VST 2.4 edition, whose cost the VST 3 door should not add to, and
+// beside the VST 3 build of Debian's zam-plugins' delay where installed), and
+// the CLAP edition through clap_entry beside the VST 2.4 one. Stereo noise in,
+// a host clock at 120 BPM with the transport playing, 48 kHz and 128-frame
+// blocks unless a scenario says otherwise. Paired scenarios run the two instances in the same process,
 // alternating in rounds, and print the ratio ours/peer of the median block time.
 //
 //   process_bench [LIBRARY] [--peer PEER.so | --against OTHER.so] [--lv2 BUNDLE]
-//                 [--peer-lv2 BUNDLE] [--clap FILE] [--seconds N] [--only TEXT]
+//                 [--peer-lv2 BUNDLE] [--vst3 BUNDLE] [--peer-vst3 BUNDLE] [--clap FILE]
+//                 [--seconds N] [--only TEXT]
 //
 // --against compares with another VST build of Vesperine instead of the peer:
 // the paired scenarios then set both up alike, and the ratio is this build
@@ -20,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +34,7 @@
 
 #include "ClapSession.h"
 #include "Lv2Session.h"
+#include "Vst3Session.h"
 #include "VstSession.h"
 #include "lv2/PortLayout.h"
 
@@ -37,9 +43,11 @@ namespace {
 using bench::ClapSession;
 using bench::Lv2Session;
 using bench::Session;
+using bench::Vst3Session;
 using bench::VstSession;
 using Setup = std::function<void(vhost::LoadedPlugin&)>;
 using Lv2Setup = std::function<void(Lv2Session&)>;
+using Vst3Setup = std::function<void(Vst3Session&)>;
 // A new instance, set up, at a sample rate and block size.
 using Make = std::function<std::unique_ptr<Session>(double rate, int block)>;
 
@@ -51,6 +59,8 @@ struct Options {
     std::string lv2 = "dist/native/vesperine.lv2";
     std::string clap = "dist/native/vesperine.clap";
     std::string peerLv2 = "/usr/lib/lv2/lsp-plugins.lv2";
+    std::string vst3 = "dist/native/vesperine.vst3";
+    std::string peerVst3 = "/usr/lib/vst3/ZamDelay.vst3";
     double seconds = 20.0;
     std::string only;
     bool havePeer = false;
@@ -184,6 +194,25 @@ Make clap(const std::string& library, const ClapSetup& setup) {
     };
 }
 
+// Our VST 3 edition set up as the VST 2.4 one above, with the same normalized values.
+void oursInitVst3(Vst3Session& s) { s.setParameter(100, 0.0); }  // the program parameter: Init
+
+void oursLinkAllVst3(Vst3Session& s) {
+    s.setParameter(2, 1.0);
+    for (int k = 0; k < 16; ++k) s.setParameter(static_cast<vok::vst3::ParamID>(4 + k), 1.0);
+    s.setParameter(21, 0.7f);
+}
+
+void peerDefaultsVst3(Vst3Session&) {}
+
+Make vst3(const std::string& bundle, const Vst3Setup& setup) {
+    return [bundle, setup](double rate, int block) {
+        auto s = std::make_unique<Vst3Session>(bundle, rate, block);
+        setup(*s);
+        return std::unique_ptr<Session>(std::move(s));
+    };
+}
+
 Make vst(const std::string& library, const Setup& setup) {
     return [library, setup](double rate, int block) {
         auto s = std::make_unique<VstSession>(library, rate, block);
@@ -205,7 +234,8 @@ Make lv2(bench::Lv2World& world, const LilvPlugin* plugin, const Lv2Setup& setup
 // Ours and the peer side by side: both instances warmed up (the peer in real
 // time first, since it allocates in a background thread after parameter
 // changes), then timed in alternating rounds.
-// Without a peer (an empty `peer`) ours runs alone.
+// Without a peer (an empty `peer`) ours runs alone; without a target (NaN) the ratio is only
+// shown.
 void paired(const std::string& name, const Make& ours, const std::string& peerName,
             const Make& peer, double rate, int block, double target) {
     if (!selected(name)) return;
@@ -233,8 +263,11 @@ void paired(const std::string& name, const Make& ours, const std::string& peerNa
             std::printf("  this/other median %.3f\n", ratio);
         } else {
             report("  peer: " + peerName, tp, rssPeer);
-            std::printf("  ours/peer median %.3f (target <= %.2f: %s)\n", ratio, target,
-                        ratio <= target ? "met" : "missed");
+            if (std::isnan(target))
+                std::printf("  ours/peer median %.3f\n", ratio);
+            else
+                std::printf("  ours/peer median %.3f (target <= %.2f: %s)\n", ratio, target,
+                            ratio <= target ? "met" : "missed");
         }
     } else {
         ta.time(a, a.blocksFor(options.seconds));
@@ -417,6 +450,10 @@ int main(int argc, char** argv) {
             options.clap = argv[++i];
         else if (std::strcmp(argv[i], "--peer-lv2") == 0 && i + 1 < argc)
             options.peerLv2 = argv[++i];
+        else if (std::strcmp(argv[i], "--vst3") == 0 && i + 1 < argc)
+            options.vst3 = argv[++i];
+        else if (std::strcmp(argv[i], "--peer-vst3") == 0 && i + 1 < argc)
+            options.peerVst3 = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options.only = argv[++i];
         else
@@ -493,6 +530,19 @@ int main(int argc, char** argv) {
                 paired(std::string("CLAP 16 cells Link 100 %, ") + f.label,
                        clap(options.clap, oursLinkAllClap), "the VST 2.4 door",
                        vst(options.library, oursLinkAll), f.rate, f.block, 1.02);
+        }
+        // The VST 3 door over the same engine as the VST 2.4 door: within 2 %.
+        if (!options.against && exists(options.vst3)) {
+            paired("VST3 Init, 48 kHz, 128", vst3(options.vst3, oursInitVst3),
+                   "our VST 2.4 edition", vst(options.library, oursInit), 48000.0, 128, 1.02);
+            paired("VST3 16 cells Link 100 %, 48 kHz, 128", vst3(options.vst3, oursLinkAllVst3),
+                   "our VST 2.4 edition", vst(options.library, oursLinkAll), 48000.0, 128, 1.02);
+            const Make zam = exists(options.peerVst3) ? vst3(options.peerVst3, peerDefaultsVst3) : Make();
+            if (!zam) std::printf("VST3 peer %s not installed: no ratios\n", options.peerVst3.c_str());
+            paired("VST3 Init beside ZamDelay, 48 kHz, 128", vst3(options.vst3, oursInitVst3),
+                   "ZamDelay VST3 defaults", zam, 48000.0, 128, NAN);
+            paired("VST3 16 cells beside ZamDelay, 48 kHz, 128", vst3(options.vst3, oursLinkAllVst3),
+                   "ZamDelay VST3 defaults", zam, 48000.0, 128, NAN);
         }
         const char* cellNames[16] = {"Clean",   "Ping Pong",    "Tape",     "Lofi",
                                      "Dark",    "Filter Sweep", "Pitch Up", "Pitch Down",

@@ -31,14 +31,16 @@ endfunction()
 
 # Settings for code that goes into the shared library: position independent, nothing visible
 # but what is marked so, and one section per function and object so the linker can drop the
-# unused parts of the static C++ runtime together with ours.
+# unused parts of the static C++ runtime together with ours. Functions start on a cache line,
+# so that the engine's loops lie alike in every format's library, whatever code its door adds
+# before them: otherwise their placement alone moved the cost of a block by several percent.
 function(vesperine_plugin_code_settings target)
   vesperine_compile_settings(${target})
   set_target_properties(${target} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections -falign-functions=64)
 endfunction()
 
 # The plug-in is linked against Debian 11's C library (glibc 2.31), which

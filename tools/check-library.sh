@@ -2,19 +2,20 @@
 # Checks that a built plug-in is what a host can load anywhere: the one entry exported, only the
 # C and math libraries needed, nothing left to resolve elsewhere, no text relocations, and no
 # C library symbol version newer than GLIBC_LIMIT (for example 2.31).
-# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT [ENTRY]
-# ENTRY is the format's one exported function: VSTPluginMain (the default) or lv2_descriptor; or
-# clap_entry, CLAP's one exported constant record (a data object).
+# Usage: tools/check-library.sh native|armhf|arm64 path/to/vesperine.so GLIBC_LIMIT [ENTRY...]
+# The ENTRYs are the format's exported functions or data objects, all of them and nothing else:
+# VSTPluginMain (the default), lv2_descriptor, or GetPluginFactory ModuleEntry ModuleExit.
 set -euo pipefail
 
-if [ $# -lt 3 ] || [ $# -gt 4 ]; then
-    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT [VSTPluginMain|lv2_descriptor|clap_entry]" >&2
+if [ $# -lt 3 ]; then
+    echo "usage: $0 native|armhf|arm64 LIBRARY GLIBC_LIMIT [ENTRY...]" >&2
     exit 2
 fi
 target=$1
 lib=$2
 limit=$3
-entry=${4:-VSTPluginMain}
+shift 3
+entries=("${@:-VSTPluginMain}")
 
 case "$target" in
     native)
@@ -58,18 +59,16 @@ if [ "$target" = armhf ]; then
     grep -q 'hard-float ABI' <<<"$header" || fail "not built for the hard-float ABI"
 fi
 
-# Exactly one defined dynamic symbol, the entry.
-defined=$(LC_ALL=C "$nm" -D --defined-only "$lib" | awk '{ print $NF }' | sed 's/@.*//')
-if [ "$defined" != "$entry" ]; then
-    fail "exported symbols must be exactly $entry, found: $(tr '\n' ' ' <<<"${defined:-none}")"
+# Exactly the entries as defined dynamic symbols, each a function or an initialised object.
+defined=$(LC_ALL=C "$nm" -D --defined-only "$lib" | awk '{ print $NF }' | sed 's/@.*//' | sort)
+expected=$(printf '%s\n' "${entries[@]}" | sort)
+if [ "$defined" != "$expected" ]; then
+    fail "exported symbols must be exactly ${entries[*]}, found: $(tr '\n' ' ' <<<"${defined:-none}")"
 fi
-# clap_entry is initialised data, read-only after relocation; every other entry is a function.
-case "$entry" in
-    clap_entry) kind=D what="an exported data object" ;;
-    *) kind=T what="an exported function" ;;
-esac
-LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq " $kind $entry(@|\$)" \
-    || fail "$entry is not $what"
+for entry in "${entries[@]}"; do
+    LC_ALL=C "$nm" -D --defined-only "$lib" | grep -Eq " [TDR] $entry(@|\$)" \
+        || fail "$entry is not an exported function or data object"
+done
 
 # Only the C library, the math library and at most the dynamic loader.
 needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
@@ -140,4 +139,4 @@ fi
 
 size=$(stat -c %s "$lib")
 printf 'check-library: %-6s %s OK: %s bytes, exports %s, needs %s, highest glibc symbol version GLIBC_%s (limit GLIBC_%s)\n' \
-    "$target" "$lib" "$size" "$entry" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}" "$limit"
+    "$target" "$lib" "$size" "$(sed 's/ /, /g' <<<"${entries[*]}")" "$(tr '\n' ' ' <<<"$needed" | sed 's/ $//; s/ /, /g')" "${glibc:-none}" "$limit"

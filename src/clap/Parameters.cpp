@@ -81,7 +81,7 @@ bool valueToText(Plugin& plugin, int32_t index, double value, char* buffer, uint
     }
     const ParameterInfo& info = plugin.parameters[static_cast<size_t>(index)];
     std::string text =
-        plugin.parameterDisplayFor(index, static_cast<float>(heldValue(plugin, index, value)));
+        plugin.parameterDisplay(index, static_cast<float>(heldValue(plugin, index, value)));
     if (!info.unit.empty()) text += " " + info.unit;
     copyText(buffer, text.c_str(), capacity - 1);
     return true;

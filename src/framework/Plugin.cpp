@@ -64,20 +64,27 @@ void Plugin::setParameterPlain(int32_t index, float plain) {
 }
 
 std::string Plugin::getParameterDisplay(int32_t index) {
-    return parameterDisplayFor(index, plainValue(index));
+    return parameterDisplay(index, plainValue(index));
 }
 
-std::string Plugin::parameterDisplayFor(int32_t index, float plain) {
+std::string Plugin::parameterDisplay(int32_t index, float plainValue) {
     std::string text;
-    if (formatParameterDisplay(index, text, plain)) return text;
-    return formatValue(parameters[index], plain);
+    if (formatParameterDisplay(index, text, plainValue)) return text;
+    return formatValue(parameters[index], plainValue);
 }
 
 bool Plugin::setParameterFromText(int32_t index, const char* text) {
+    float normalized = 0.0f;
+    if (!normalizedFromText(index, text, normalized)) return false;
+    storeNormalized(index, normalized);
+    return true;
+}
+
+bool Plugin::normalizedFromText(int32_t index, const char* text, float& normalized) const {
     if (index < 0 || index >= parameterCount() || text == nullptr) return false;
     float plain = 0.0f;
     if (!parseValueText(parameters[index], text, plain)) return false;
-    setParameterPlain(index, plain);
+    normalized = clampUnit(plainToNormalized(parameters[index], plain));
     return true;
 }
 

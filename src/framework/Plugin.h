@@ -43,9 +43,11 @@ public:
     float getParameterNormalized(int32_t index) const;
     void setParameterPlain(int32_t index, float plain);
     std::string getParameterDisplay(int32_t index);
-    // The display text of parameter `index` holding `plainValue`, whatever it holds now.
-    std::string parameterDisplayFor(int32_t index, float plainValue);
+    // The display text of parameter `index` (valid) at `plainValue`, whatever its current value.
+    std::string parameterDisplay(int32_t index, float plainValue);
     bool setParameterFromText(int32_t index, const char* text);
+    // The normalized value that typed `text` names for parameter `index`; false when it names none.
+    bool normalizedFromText(int32_t index, const char* text, float& normalized) const;
 
     // Programs.
     void addProgram(std::string name, std::vector<float>& values);
@@ -100,5 +102,14 @@ public:
 private:
     void storeNormalized(int32_t index, float normalized);
 };
+
+// How long the state chunk starting at `bytes` is, as far as its first `available` bytes tell:
+// its whole length once they reach it, else more than `available`; 0 when they start no chunk.
+// For readers that take a chunk from a stream and must stop at its end.
+size_t stateChunkExtent(const uint8_t* bytes, size_t available);
+
+// Whether the `size` bytes at `bytes` start a chunk and hold all of its entries, which
+// setStateChunk then reads to their end; a reader that must refuse a cut chunk whole asks first.
+bool stateChunkHoldsEntries(const uint8_t* bytes, size_t size);
 
 }  // namespace vok

@@ -13,6 +13,7 @@
 #include "framework/TransportInfo.h"
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
+#include "presets/ProgramTestName.h"
 #include "vst2/VstRig.h"
 
 namespace vok::test {
@@ -137,13 +138,9 @@ TEST_P(ClapSoundEquality, WithoutTransport) {
     EXPECT_EQ(firstDifference(renderVstCut(GetParam(), false), renderClap(GetParam(), false)), -1);
 }
 
-std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    return programTestName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, ClapSoundEquality,
                          ::testing::Range(0, static_cast<int32_t>(makeFactoryBank().size())),
-                         programName);
+                         programTestName);
 
 }  // namespace
 }  // namespace vok::test

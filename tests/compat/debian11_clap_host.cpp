@@ -17,7 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "HostSupport.h"
+#include "HostReport.h"
 #include "clap/clap.h"
 
 namespace {

@@ -19,80 +19,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "HostSupport.h"
 #include "vst2/vst24.h"
 
-// The C library's own allocator, which the wrappers below hand on to.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void __libc_free(void* block);
+#include "HostSupport.h"
 
 namespace {
+
+const char* const kHostName = "debian11_host";
 
 constexpr int32_t kBlock = 256;
 constexpr float kRate = 48000.0f;
-
-// Allocation accounting, only while `counting`: blocks taken minus blocks given back, and an
-// optional failure of the n-th allocation.
-bool counting = false;
-long liveBlocks = 0;
-long allocations = 0;
-long failAt = -1;
-
-bool failsNow() {
-    if (!counting) return false;
-    return allocations++ == failAt;
-}
-
-void taken(void* block) {
-    if (counting && block != nullptr) ++liveBlocks;
-}
-
-}  // namespace
-
-// The plug-in's allocations (operator new included) reach these through the C library's names.
-extern "C" void* malloc(size_t size) {
-    if (failsNow()) return nullptr;
-    void* block = __libc_malloc(size);
-    taken(block);
-    return block;
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-    if (failsNow()) return nullptr;
-    void* block = __libc_calloc(count, size);
-    taken(block);
-    return block;
-}
-
-extern "C" void* realloc(void* block, size_t size) {
-    if (block == nullptr) return malloc(size);
-    if (size == 0) {
-        free(block);
-        return nullptr;
-    }
-    if (failsNow()) return nullptr;
-    return __libc_realloc(block, size);
-}
-
-extern "C" void free(void* block) {
-    if (counting && block != nullptr) --liveBlocks;
-    __libc_free(block);
-}
-
-namespace {
-
-int failures = 0;
-
-void check(bool ok, const char* what, int program) {
-    if (ok) return;
-    ++failures;
-    if (program >= 0)
-        fprintf(stderr, "debian11_host: program %d: %s\n", program, what);
-    else
-        fprintf(stderr, "debian11_host: %s\n", what);
-}
 
 intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? kVstVersion : 0;
@@ -104,18 +40,6 @@ intptr_t call(AEffect* effect, int32_t opcode, int32_t index = 0, intptr_t value
               void* ptr = nullptr, float opt = 0.0f) {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
 }
-
-// Noise bursts from integer arithmetic, exactly the same on every target: 0.1 s of noise at
-// the start of each second, silence in between, so that echoes and tails follow each burst.
-struct TestSignal {
-    uint32_t state = 12345u;
-    int64_t frame = 0;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        const bool burst = frame++ % 48000 < 4800;
-        return burst ? (static_cast<float>(state >> 8) / 16777216.0f - 0.5f) : 0.0f;
-    }
-};
 
 // Sets the program, processes `blocks` blocks, reads the texts and the chunk, sets the chunk
 // back; prints the digests.
@@ -200,8 +124,11 @@ void failConstruction(Entry entry, long failing, bool judge) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int blocks = compat::blocksToRun(argc, argv, "debian11_host", 16, 0, 0);
-    if (blocks < 0) return 2;
+    if (argc < 2 || argc > 3) {
+        fprintf(stderr, "usage: %s LIBRARY [BLOCKS]\n", argv[0]);
+        return 2;
+    }
+    const int blocks = argc == 3 ? atoi(argv[2]) : 16;
 
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

@@ -18,7 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "HostSupport.h"
+#include "HostReport.h"
 
 #include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>

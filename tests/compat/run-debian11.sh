@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Loads and runs a built plug-in on Debian 11's C library (glibc 2.31): builds the small host of
 # its format (tests/compat/debian11_host.cpp for the VST library, debian11_lv2_host.cpp for the
-# LV2 bundle's, debian11_clap_host.cpp for the CLAP library) against Debian 11's libraries and runs it with them, under qemu with Debian 11's
-# root for the ARM targets, through Debian 11's dynamic loader natively.
-# Usage: tests/compat/run-debian11.sh native|armhf|arm64 vst2|lv2|clap LIBRARY WORK_DIR [BLOCKS]
+# LV2 bundle's, debian11_vst3_host.cpp for the VST 3 bundle's, debian11_clap_host.cpp for the CLAP
+# library) against Debian 11's libraries and runs it with them, under qemu with Debian 11's root
+# for the ARM targets, through Debian 11's dynamic loader natively.
+# Usage: tests/compat/run-debian11.sh native|armhf|arm64 vst2|lv2|vst3|clap LIBRARY WORK_DIR [BLOCKS]
 set -euo pipefail
 
 if [ $# -lt 4 ] || [ $# -gt 5 ]; then
-    echo "usage: $0 native|armhf|arm64 vst2|lv2|clap LIBRARY WORK_DIR [BLOCKS]" >&2
+    echo "usage: $0 native|armhf|arm64 vst2|lv2|vst3|clap LIBRARY WORK_DIR [BLOCKS]" >&2
     exit 2
 fi
 target=$1
@@ -21,12 +22,13 @@ compat=${VESPERINE_DEBIAN11_DIR:-$top/build/compat/debian11}
 # The LV2 host sees Debian's LV2 headers (lv2-dev) through a directory that holds only them, not
 # the rest of the build machine's /usr/include. Its blocks reach past the input to the echoes.
 case "$format" in
-    vst2) name=debian11_host;     includes=("-I$top/src");                 blocks=${5:-16} ;;
+    vst2) name=debian11_host;      includes=("-I$top/src");                 blocks=${5:-16} ;;
+    vst3) name=debian11_vst3_host; includes=("-I$top/src");                 blocks=${5:-16} ;;
     lv2)  name=debian11_lv2_host; includes=(-isystem "$work/lv2-headers"); blocks=${5:-128}
           mkdir -p "$work/lv2-headers"
           ln -sfn /usr/include/lv2 "$work/lv2-headers/lv2" ;;
-    clap) name=debian11_clap_host; includes=("-I$top/src");                blocks=${5:-128} ;;
-    *) echo "run-debian11: unknown format '$format' (vst2, lv2 or clap)" >&2; exit 2 ;;
+    clap) name=debian11_clap_host; includes=("-I$top/src");                 blocks=${5:-128} ;;
+    *) echo "run-debian11: unknown format '$format' (vst2, lv2, vst3 or clap)" >&2; exit 2 ;;
 esac
 
 case "$target" in

@@ -43,14 +43,6 @@ Stereo makePlucks(size_t frames) {
 
 uint32_t blockSize(size_t index) { return kBlockSizes[index % std::size(kBlockSizes)]; }
 
-std::string programTestName(int32_t program) {
-    std::string name = std::to_string(program) + "_";
-    for (const char c : std::string(makeFactoryBank().at(static_cast<size_t>(program)).name)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 double beatAt(size_t frame, float bpm) {
     return static_cast<double>(frame) * bpm / (60.0 * kSampleRate);
 }

@@ -42,9 +42,6 @@ void forEachBlock(size_t frames, Block block) {
     }
 }
 
-// A test name for factory program `program`: its number and name, letters and digits only.
-std::string programTestName(int32_t program);
-
 // What the host tells of its transport: nothing, or playing at `bpm` from beat 0. A VST host
 // answers every block; the LV2 host sends a position at frame 0 of every block or, like
 // jalv, only of the first one.

@@ -7,6 +7,7 @@
 
 #include "lv2/Renders.h"
 #include "presets/FactoryBank.h"
+#include "presets/ProgramTestName.h"
 
 namespace vok::test {
 namespace {
@@ -36,13 +37,9 @@ TEST_P(SoundEquality, WithoutHostTime) {
     EXPECT_EQ(firstDifference(vst, lv2), -1);
 }
 
-std::string programName(const ::testing::TestParamInfo<int32_t>& info) {
-    return programTestName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryFactoryProgram, SoundEquality,
                          ::testing::Range(0, static_cast<int32_t>(makeFactoryBank().size())),
-                         programName);
+                         programTestName);
 
 }  // namespace
 }  // namespace vok::test

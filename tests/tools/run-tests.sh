@@ -422,13 +422,24 @@ case_ "info from another directory finds the tree's plug-in" test_info_from_else
 
 # ---------------------------------------------------------------- packages
 bundle_files=(manifest.ttl presets.ttl vesperine.so vesperine.ttl)
+# The VST 3 bundle's files: its library in the folder of each machine that runs the target.
+vst3_files() {
+    case "$1" in
+        armhf) echo Contents/armv7l-linux/vesperine.so Contents/armv8l-linux/vesperine.so ;;
+        arm64) echo Contents/aarch64-linux/vesperine.so ;;
+        *) echo Contents/x86_64-linux/vesperine.so ;;
+    esac
+}
 
 # same_plugin TREE TARGET [STRIP]: TREE holds lib/vst/vesperine.so, lib/lv2/vesperine.lv2/ and
-# lib/clap/vesperine.clap exactly as dist/TARGET has them (the libraries as STRIP, when given, leaves them): the same
-# bytes, mode 644, and nothing else in the bundle.
+# lib/vst3/vesperine.vst3/ and lib/clap/vesperine.clap exactly as dist/TARGET has them (the
+# libraries as STRIP, when given, leaves them): the same bytes, mode 644, and nothing else in the
+# bundles.
 same_plugin() {
     local tree=$1 target=$2 strip=${3:-} file
-    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}"; do
+    local vst3=($(vst3_files "$target"))
+    vst3=("${vst3[@]/#/vst3/vesperine.vst3/}")
+    for file in vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}" "${vst3[@]}"; do
         local source=$dist/$target/${file#*/}
         if [ -n "$strip" ] && [[ "$file" == *.so || "$file" == *.clap ]]; then
             "$strip" --remove-section=.comment --remove-section=.note --strip-unneeded \
@@ -439,8 +450,10 @@ same_plugin() {
             why "$tree/lib/$file differs from $dist/$target/${file#*/}${strip:+, stripped}" || return 1
     done
     local modes
-    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so clap/vesperine.clap lv2/vesperine.lv2/* | sort -k2)
-    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}" | sort -k2)" ] ||
+    modes=$(cd "$tree/lib" && stat -c '%a %n' vst/vesperine.so clap/vesperine.clap lv2/vesperine.lv2/* \
+        $(find vst3/vesperine.vst3 -type f) | sort -k2)
+    [ "$modes" = "$(printf '644 %s\n' vst/vesperine.so clap/vesperine.clap "${bundle_files[@]/#/lv2/vesperine.lv2/}" \
+        "${vst3[@]}" | sort -k2)" ] ||
         why "installed files are not exactly the plug-in's, mode 644:"$'\n'"$modes" || return 1
     ! compgen -G "$tree/lib/*/*.tmp" >/dev/null && ! compgen -G "$tree/lib/lv2/vesperine.lv2/*.tmp" >/dev/null ||
         why "temporary file left behind"
@@ -513,6 +526,13 @@ drwxr-xr-x root/root ./usr/lib/lv2/vesperine.lv2/
 -rw-r--r-- root/root ./usr/lib/lv2/vesperine.lv2/vesperine.ttl
 drwxr-xr-x root/root ./usr/lib/vst/
 -rw-r--r-- root/root ./usr/lib/vst/vesperine.so
+drwxr-xr-x root/root ./usr/lib/vst3/
+drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/
+drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/Contents/
+$(for f in $(vst3_files "$target"); do
+    echo "drwxr-xr-x root/root ./usr/lib/vst3/vesperine.vst3/${f%/*}/"
+    echo "-rw-r--r-- root/root ./usr/lib/vst3/vesperine.vst3/$f"
+done)
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/vesperine/
@@ -649,6 +669,7 @@ test_install() {
     want_rc 0 || return 1
     [ ! -e "$tmp/stage/usr/lib/vst/vesperine.so" ] || why "uninstall left the VST library" || return 1
     [ ! -e "$tmp/stage/usr/lib/lv2/vesperine.lv2" ] || why "uninstall left the bundle" || return 1
+    [ ! -e "$tmp/stage/usr/lib/vst3/vesperine.vst3" ] || why "uninstall left the VST 3 bundle" || return 1
     [ ! -e "$tmp/stage/usr/lib/clap/vesperine.clap" ] || why "uninstall left the CLAP library" || return 1
     [ ! -e "$tmp/stage/usr/bin/vesperine-render" ] || why "uninstall left the renderer" || return 1
     same_plugin "$tmp/stage/usr/local" arm64 || why "uninstall of PREFIX=/usr touched /usr/local"
@@ -671,6 +692,7 @@ test_install_user() {
     mkdir -p "$tmp/home-tree/lib"
     ln -s "$tmp/home/.vst" "$tmp/home-tree/lib/vst"
     ln -s "$tmp/home/.lv2" "$tmp/home-tree/lib/lv2"
+    ln -s "$tmp/home/.vst3" "$tmp/home-tree/lib/vst3"
     ln -s "$tmp/home/.clap" "$tmp/home-tree/lib/clap"
     same_plugin "$tmp/home-tree" native || return 1
     cmp -s "$tmp/home/.local/bin/vesperine-render" "$render" || why "no ~/.local/bin/vesperine-render" || return 1
@@ -678,13 +700,14 @@ test_install_user() {
     want_rc 0 || return 1
     [ ! -e "$tmp/home/.vst/vesperine.so" ] || why "uninstall-user left the VST library" || return 1
     [ ! -e "$tmp/home/.lv2/vesperine.lv2" ] || why "uninstall-user left the bundle" || return 1
+    [ ! -e "$tmp/home/.vst3/vesperine.vst3" ] || why "uninstall-user left the VST 3 bundle" || return 1
     [ ! -e "$tmp/home/.clap/vesperine.clap" ] || why "uninstall-user left the CLAP library" || return 1
     [ ! -e "$tmp/home/.local/bin/vesperine-render" ] || why "uninstall-user left the renderer"
 }
 
 case_ "make install: the editions under DESTDIR/PREFIX/lib, the renderer in PREFIX/bin" test_install
 case_ "make uninstall leaves files it did not install" test_uninstall_keeps_foreign_files
-case_ "make install-user: ~/.vst, ~/.lv2, ~/.clap and ~/.local/bin/vesperine-render" test_install_user
+case_ "make install-user: ~/.vst, ~/.lv2, ~/.vst3, ~/.clap and ~/.local/bin/vesperine-render" test_install_user
 
 echo
 echo "tools: $passed passed, $failed failed"

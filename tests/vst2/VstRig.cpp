@@ -52,7 +52,7 @@ std::vector<uint8_t> VstRig::chunk() {
     void* data = nullptr;
     const intptr_t size = effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
     const auto* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
+    return size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
 }  // namespace vok::test

@@ -50,29 +50,8 @@ ready() {
 ready && exit 0
 rm -f "$stamp"
 
-# The URI of the machine's own Debian archive: the first deb source of a plain release suite
-# (not -security, not -updates), in deb822 or one-line form.
-mirror_uri() {
-    local f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 types = ""; uris = ""; suites = ""
-                 for (i = 1; i <= NF; i++) {
-                     if ($i ~ /^Types:/) types = substr($i, 7)
-                     else if ($i ~ /^URIs:/) uris = substr($i, 6)
-                     else if ($i ~ /^Suites:/) suites = substr($i, 8)
-                 }
-                 if (types ~ /(^|[ \t])deb([ \t]|$)/ && suites ~ /(^|[ \t])[a-z]+([ \t]|$)/) {
-                     split(uris, u, " "); print u[1]; exit
-                 }
-             }' "$f"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n -E 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+[a-z]+[ \t].*/\2/p' /etc/apt/sources.list
-    fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/apt-mirror.sh"
 
 uri=${DEBIAN11_MIRROR:-$(mirror_uri | head -n 1)}
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
@@ -97,21 +76,12 @@ explain() {
 
 apt_dir=$dir/apt
 debs=$dir/debs
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$debs"
-: >"$apt_dir/status"
-echo "deb [arch=amd64,armhf,arm64 signed-by=$keyring] $uri bullseye main" >"$apt_dir/sources.list"
-apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::State::Status=$apt_dir/status"
-    -o "Dir::Cache=$apt_dir/cache"
+mkdir -p "$debs"
+private_apt "$apt_dir" "deb [arch=amd64,armhf,arm64 signed-by=$keyring] $uri bullseye main"
+apt_options+=(
     -o "APT::Architecture=amd64"
     -o "APT::Architectures::=amd64" -o "APT::Architectures::=armhf" -o "APT::Architectures::=arm64"
 )
-# The private directories belong to the caller, so root downloads as root instead of as apt's
-# unprivileged download user, which could not write there.
-[ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
 
 # The package file of PACKAGE[:ARCH] in $debs, if there is exactly one.
 deb_of() {

@@ -30,6 +30,19 @@ install_file() {
     mv -f "$2.tmp" "$2"
 }
 
+# Removes from bundle directory $1 every file that is named as one of the bundle's files ($names)
+# but is not one of the files $2 it holds now: what an install of another target left there,
+# such as that target's library in a VST 3 bundle's machine folder. Then the empty directories.
+remove_earlier() {
+    local old
+    [ -d "$1" ] || return 0
+    while read -r old; do
+        [ -n "$old" ] || continue
+        grep -qxF "$old" <<<"$2" || ! grep -qxF "${old##*/}" <<<"$names" || rm -f "$1/$old"
+    done < <(cd "$1" && find . -type f -printf '%P\n')
+    find "$1" -depth -type d -empty -delete
+}
+
 while read -r path system user _ format; do
     [ -n "$path" ] && [ "${path:0:1}" != "#" ] || continue
     source=$dist/$path
@@ -40,12 +53,14 @@ while read -r path system user _ format; do
     fi
     if [ -d "$source" ]; then
         files=$(bundle_files "$source")
+        names=$(sed 's#.*/##' <<<"$files" | sort -u)
     else
         files=
     fi
     if [ "$action" = install ]; then
         if [ -d "$source" ]; then
             while read -r f; do install_file "$source/$f" "$dest/$f"; done <<<"$files"
+            remove_earlier "$dest" "$files"
             echo "installed $dest/ ($format)"
         else
             install_file "$source" "$dest"
@@ -54,6 +69,7 @@ while read -r path system user _ format; do
     elif [ -d "$source" ]; then
         # Only the bundle's own files go; a directory left holding anything else stays.
         while read -r f; do rm -f "$dest/$f"; done <<<"$files"
+        remove_earlier "$dest" ""
         [ ! -d "$dest" ] || find "$dest" -depth -type d -empty -delete
     else
         rm -f "$dest"

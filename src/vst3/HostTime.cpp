@@ -1,0 +1,35 @@
+#include "vst3/HostTime.h"
+
+namespace vok::vst3 {
+
+void readProcessContext(const ProcessContext& context, TransportInfo& transport) {
+    const uint32_t state = context.state;
+    transport.playing = (state & kPlaying) != 0;
+    transport.recording = (state & kRecording) != 0;
+    transport.cycleActive = (state & kCycleActive) != 0;
+    transport.tempoValid = (state & kTempoValid) != 0;
+    transport.tempo = context.tempo;
+    transport.ppqPosValid = (state & kProjectTimeMusicValid) != 0;
+    transport.ppqPos = context.projectTimeMusic;
+    transport.barsValid = false;
+    transport.cyclePosValid = (state & kCycleValid) != 0;
+    transport.cycleStartPos = context.cycleStartMusic;
+    transport.cycleEndPos = context.cycleEndMusic;
+    transport.samplePos = static_cast<double>(context.projectTimeSamples);
+    transport.timeSigValid = (state & kTimeSigValid) != 0;
+    transport.timeSigNumerator = context.timeSigNumerator;
+    transport.timeSigDenominator = context.timeSigDenominator;
+}
+
+TransportInfo movedOn(const TransportInfo& start, int32_t frames, double sampleRate) {
+    TransportInfo moved = start;
+    if (!start.playing || frames == 0) return moved;
+    moved.samplePos += static_cast<double>(frames);
+    if (start.ppqPosValid && sampleRate > 0.0) {
+        moved.ppqPos += static_cast<double>(frames) * runningTempo(start.tempoValid, start.tempo) /
+                        (60.0 * sampleRate);
+    }
+    return moved;
+}
+
+}  // namespace vok::vst3
