@@ -48,51 +48,7 @@ float readFloat(const uint8_t* at) {
 
 bool inUnitRange(float n) { return n >= 0.0f && n <= 1.0f; }
 
-// Walks the entries after the header. True when all of them lie within `size` bytes, with
-// `end` where they end; false otherwise, with `end` the length that the next entry needs.
-// Every step compares what remains after the read position with what is needed, so no count
-// or length from the chunk can wrap a position.
-bool walkEntries(const uint8_t* bytes, size_t size, size_t& end) {
-    const bool hasNormalized = readU32(bytes + 4) >= 2;
-    const uint32_t entryCount = readU32(bytes + 8);
-    size_t position = kHeaderSize;
-    for (uint32_t entry = 0; entry < entryCount; ++entry) {
-        if (position >= size) {
-            end = position + 1;
-            return false;
-        }
-        const size_t entryLength = 1 + bytes[position] + 4 + (hasNormalized ? 4 : 0);
-        if (entryLength > size - position) {
-            end = position + entryLength;
-            return false;
-        }
-        position += entryLength;
-    }
-    end = position;
-    return true;
-}
-
 }  // namespace
-
-bool stateChunkHoldsEntries(const uint8_t* bytes, size_t size) {
-    if (bytes == nullptr || size < kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
-        return false;
-    }
-    size_t end = 0;
-    return walkEntries(bytes, size, end);
-}
-
-size_t stateChunkExtent(const uint8_t* bytes, size_t available) {
-    if (available < kHeaderSize) {
-        const size_t compared = available < sizeof kMagic ? available : sizeof kMagic;
-        return std::memcmp(bytes, kMagic, compared) == 0 ? kHeaderSize : 0;
-    }
-    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return 0;
-    size_t end = 0;
-    if (!walkEntries(bytes, available, end)) return end;
-    if (available - end < 4) return end + 4;
-    return end + 4 + readU32(bytes + end);
-}
 
 const std::vector<uint8_t>& Plugin::getStateChunk() {
     chunkBuffer.clear();
@@ -120,7 +76,7 @@ namespace {
 
 // Walks the header and every entry of a chunk, handing each entry (id, id length, plain and
 // normalized value) to `visit`, and leaves `position` after the last entry. False when the chunk
-// is refused or cut short.
+// is refused or cut short; cut short, `position` is the length that the next entry needs.
 template <typename Visit>
 bool walkEntries(const uint8_t* bytes, size_t size, size_t& position, Visit visit) {
     if (bytes == nullptr || size < kHeaderSize) return false;
@@ -132,11 +88,17 @@ bool walkEntries(const uint8_t* bytes, size_t size, size_t& position, Visit visi
     // needed, so no count or length from the chunk can wrap a position.
     position = kHeaderSize;
     for (uint32_t entry = 0; entry < entryCount; ++entry) {
-        if (position >= size) return false;
+        if (position >= size) {
+            position += 1;
+            return false;
+        }
         const size_t remaining = size - position;
         const size_t idLength = bytes[position];
         const size_t entryLength = 1 + idLength + 4 + (hasNormalized ? 4 : 0);
-        if (entryLength > remaining) return false;
+        if (entryLength > remaining) {
+            position += entryLength;
+            return false;
+        }
 
         const uint8_t* id = bytes + position + 1;
         const float plain = readFloat(id + idLength);
@@ -161,12 +123,32 @@ size_t passExtraBlock(const uint8_t* bytes, size_t size, size_t position, uint32
     return position;
 }
 
+// For readers that only measure a chunk.
+void ignoreEntry(const uint8_t*, size_t, float, float) {}
+
 }  // namespace
+
+bool stateChunkHoldsEntries(const uint8_t* bytes, size_t size) {
+    size_t end = 0;
+    return walkEntries(bytes, size, end, ignoreEntry);
+}
+
+size_t stateChunkExtent(const uint8_t* bytes, size_t available) {
+    if (available < kHeaderSize) {
+        const size_t compared = available < sizeof kMagic ? available : sizeof kMagic;
+        return std::memcmp(bytes, kMagic, compared) == 0 ? kHeaderSize : 0;
+    }
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return 0;
+    size_t end = 0;
+    if (!walkEntries(bytes, available, end, ignoreEntry)) return end;
+    if (available - end < 4) return end + 4;
+    return end + 4 + readU32(bytes + end);
+}
 
 size_t Plugin::stateChunkLength(const void* data, size_t size) const {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     size_t position = 0;
-    if (!walkEntries(bytes, size, position, [](const uint8_t*, size_t, float, float) {})) return 0;
+    if (!walkEntries(bytes, size, position, ignoreEntry)) return 0;
     uint32_t extraLength = 0;
     return passExtraBlock(bytes, size, position, extraLength);
 }

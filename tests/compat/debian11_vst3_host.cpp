@@ -213,11 +213,8 @@ T* query(FUnknown* object, const Uid& iid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: %s LIBRARY [BLOCKS]\n", argv[0]);
-        return 2;
-    }
-    const int blocks = argc == 3 ? atoi(argv[2]) : 16;
+    const int blocks = compat::blocksToRun(argc, argv, "debian11_vst3_host", 16, 0, 0);
+    if (blocks < 0) return 2;
 
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
