@@ -35,7 +35,8 @@ tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numBytesRead
     if (chunkLimit > 0 && n > static_cast<size_t>(chunkLimit)) n = static_cast<size_t>(chunkLimit);
     const size_t left = position < bytes.size() ? bytes.size() - position : 0;
     if (n > left) n = left;
-    std::memcpy(buffer, bytes.data() + position, n);
+    // An empty stream has no bytes to copy from, not even none.
+    if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
     position += n;
     if (numBytesRead != nullptr) *numBytesRead = static_cast<int32_t>(n);
     return kResultTrue;
@@ -45,7 +46,7 @@ tresult MemoryStream::write(void* buffer, int32_t numBytes, int32_t* numBytesWri
     if (numBytes < 0) return kInvalidArgument;
     const size_t n = static_cast<size_t>(numBytes);
     if (bytes.size() < position + n) bytes.resize(position + n);
-    std::memcpy(bytes.data() + position, buffer, n);
+    if (n > 0) std::memcpy(bytes.data() + position, buffer, n);
     position += n;
     if (numBytesWritten != nullptr) *numBytesWritten = numBytes;
     return kResultTrue;
