@@ -2,8 +2,8 @@
 # The VST 3 bundle in Ardour 7 (Debian's `ardour`), headless: Ardour's VST 3 scanner must list
 # it; then one session through `ardour7-lua` with the dummy backend (tests/vst3/ardour/session.lua)
 # runs plucked tones through the VST 3 bundle on one track and through the VST 2.4 library on
-# another, at 96 BPM, and its exports of their difference must be exact silence: the plug-ins as
-# inserted, the Link program "Dream Cascade" with all 16 cells raised, and the same after the
+# another, at 96 BPM, and its exports of their difference must be exact silence: the plug-ins at
+# their defaults, the Link program "Dream Cascade" with all 16 cells raised, and the same after the
 # session was saved and loaded again, which must also show the values it was saved with. Both
 # builds render in the same cycles of one session: separate sessions would start their exports
 # after a different number of idle blocks of Ardour's wall clock, which moves the random draws

@@ -5,8 +5,9 @@
 -- in the same cycles of the same session, so the master bus is exact silence while they render
 -- the same samples; a second export without the negation shows that they render something.
 -- VESPERINE_STEP says what to do:
---   new     a new session at 96 BPM; the plug-ins as inserted are exported, then the Link
---           program "Dream Cascade" with the cells raised, then the session is saved
+--   new     a new session at 96 BPM with both plug-ins, saved and loaded again; the plug-ins
+--           at their defaults are exported, then the Link program "Dream Cascade" is loaded
+--           and the cells raised, the session saved and loaded again and exported
 --   reload  the saved session loaded again and exported
 -- VESPERINE_SESSION is the session's directory, VESPERINE_EXPORTS the exports' folder,
 -- VESPERINE_PRESET the uuid of the export preset (32-bit float WAV, no dither).
@@ -30,8 +31,7 @@ AudioEngine:start(false)
 
 local plugins = {}
 local inverters = {}
-if step == "reload" then
-	if not load_session(dir, name) then fail("the saved session did not load") end
+local function find_processors()
 	for _, format in ipairs({ "VST3", "LXVST" }) do
 		local route = Session:route_by_name(format)
 		if route:isnil() then fail("the track " .. format .. " is missing") end
@@ -41,6 +41,24 @@ if step == "reload" then
 			fail("the " .. format .. " track lost a processor in the saved session")
 		end
 	end
+end
+
+-- The saved session loaded again. A loading session runs no cycle until every processor is in
+-- place, so both plug-ins start in the same cycle and from then on see the same blocks: their
+-- echoes' lines stand at the same place. Inserted into a running session one after the other,
+-- the first plug-in would run the idle blocks between the insertions alone, and its echoes
+-- would round in other places than the second one's, in the last bits. A program has the
+-- same hazard: each plug-in starts the program afresh at its own next block.
+local function reopen()
+	Session:save_state("", false, false, false, false, false)
+	close_session()
+	if not load_session(dir, name) then fail("the saved session did not load") end
+	find_processors()
+end
+
+if step == "reload" then
+	if not load_session(dir, name) then fail("the saved session did not load") end
+	find_processors()
 else
 	if not create_session(dir, name, rate) then fail("no session") end
 	local tm = Temporal.TempoMap.fetch_writable()
@@ -59,9 +77,8 @@ else
 		local inverter = ARDOUR.LuaAPI.new_luaproc(Session, "Vesperine Test Invert")
 		if inverter:isnil() then fail("no inverter") end
 		track:add_processor_by_index(inverter, 2, nil, true)
-		plugins[format] = plugin
-		inverters[format] = inverter
 	end
+	reopen()
 end
 
 local function invert(inverted)
@@ -86,6 +103,15 @@ local function renders(label)
 	export(label .. "-sum")
 end
 
+-- Every value as the host holds it.
+local function print_values()
+	for format, plugin in pairs(plugins) do
+		for i = 0, 21 do
+			print(string.format("value %s %d %.6f", format, i, ARDOUR.LuaAPI.get_processor_param(plugin, i)))
+		end
+	end
+end
+
 if step == "new" then
 	renders("defaults")
 	for format, plugin in pairs(plugins) do
@@ -101,18 +127,13 @@ if step == "new" then
 	end
 	-- The host learns a VST 3 program's values from the plug-in's next block.
 	ARDOUR.LuaAPI.usleep(500000)
+	print_values()
+	reopen()
 	renders("program")
 else
 	renders("reloaded")
+	print_values()
 end
 
--- Every value as the host holds it.
-for format, plugin in pairs(plugins) do
-	for i = 0, 21 do
-		print(string.format("value %s %d %.6f", format, i, ARDOUR.LuaAPI.get_processor_param(plugin, i)))
-	end
-end
-
-if step == "new" then Session:save_state("", false, false, false, false, false) end
 close_session()
 print("ardour-session: " .. step .. " done")
