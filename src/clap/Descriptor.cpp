@@ -8,12 +8,10 @@ namespace {
 
 const char* const kFeatures[] = {"audio-effect", "delay", "stereo", nullptr};
 
-constexpr VersionText kVersion = versionText(kVesperineVersion);
-
 }  // namespace
 
 const clap_plugin_descriptor_t kDescriptor = {
-    kClapVersion, kPluginId, "Vesperine", "KORRIDANE", "", "", "", kVersion.text,
+    kClapVersion, kPluginId, "Vesperine", "KORRIDANE", "", "", "", kVersionText.text,
     "Stereo echo: sixteen tempo-synced echo voicings in series", kFeatures};
 
 }  // namespace vok::clap

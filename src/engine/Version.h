@@ -9,9 +9,16 @@ namespace vok {
 
 constexpr int32_t kVesperineVersion = 1100;
 
-constexpr int32_t kVersionMajor = kVesperineVersion / 1000;
-constexpr int32_t kVersionMinor = kVesperineVersion / 100 % 10;
-constexpr int32_t kVersionPatch = kVesperineVersion / 10 % 10;
+// The version as hosts and tools print it, major.minor.patch from its digits ("1.1.0").
+struct VersionText {
+    char text[6];
+};
+constexpr VersionText versionText(int32_t version) {
+    return {{static_cast<char>('0' + version / 1000 % 10), '.',
+             static_cast<char>('0' + version / 100 % 10), '.',
+             static_cast<char>('0' + version / 10 % 10), '\0'}};
+}
+constexpr VersionText kVersionText = versionText(kVesperineVersion);
 
 // LV2 hosts compare these to choose the newer of two installed copies of the bundle, and take an
 // odd minor version for a development release; the major version is part of the plug-in's URI.

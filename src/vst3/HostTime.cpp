@@ -21,15 +21,4 @@ void readProcessContext(const ProcessContext& context, TransportInfo& transport)
     transport.timeSigDenominator = context.timeSigDenominator;
 }
 
-TransportInfo movedOn(const TransportInfo& start, int32_t frames, double sampleRate) {
-    TransportInfo moved = start;
-    if (!start.playing || frames == 0) return moved;
-    moved.samplePos += static_cast<double>(frames);
-    if (start.ppqPosValid && sampleRate > 0.0) {
-        moved.ppqPos += static_cast<double>(frames) * runningTempo(start.tempoValid, start.tempo) /
-                        (60.0 * sampleRate);
-    }
-    return moved;
-}
-
 }  // namespace vok::vst3

@@ -13,8 +13,4 @@ namespace vok::vst3 {
 // the beat's phase comes from the quarter-note position anyway.
 void readProcessContext(const ProcessContext& context, TransportInfo& transport);
 
-// The transport `frames` into the block, for a block cut there: a rolling transport's
-// position moves on at its tempo.
-TransportInfo movedOn(const TransportInfo& start, int32_t frames, double sampleRate);
-
 }  // namespace vok::vst3

@@ -2,6 +2,7 @@
 // framework's parameters. None of these may ever change: hosts store sessions by them.
 #pragma once
 
+#include "engine/Version.h"
 #include "vst3/vst3.h"
 
 namespace vok::vst3 {
@@ -11,7 +12,7 @@ constexpr Uid kClassId = makeUid(0xEAAFC1D5, 0x33F33987, 0x669C8CA8, 0xEC73A7A0)
 
 constexpr const char* kCategory = "Audio Module Class";
 constexpr const char* kSubCategories = "Fx|Delay";
-constexpr const char* kClassVersion = "1.1.0";
+constexpr const char* kClassVersion = kVersionText.text;
 // 3.7 or later makes a validating host insist on IProcessContextRequirements, which is there.
 constexpr const char* kSdkVersion = "VST 3.7.14";
 

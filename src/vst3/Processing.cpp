@@ -84,7 +84,9 @@ void Effect::render(ProcessData& data, int32_t from, int32_t to, const Transport
     if (transport == nullptr || from == 0) {
         plugin->processBlock(inputs, outputs, to - from, transport);
     } else {
-        const TransportInfo here = movedOn(*transport, from, plugin->hostSampleRate);
+        // The transport the block began with, moved on to where this part begins.
+        TransportInfo here = *transport;
+        if (here.playing) rollTransport(here, from, plugin->hostSampleRate);
         plugin->processBlock(inputs, outputs, to - from, &here);
     }
 }

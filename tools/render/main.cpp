@@ -24,8 +24,7 @@ int run(int argc, char** argv) {
             printHelp();
             return 0;
         case Command::Version:
-            std::printf("%s %d.%d.%d (Vesperine %d)\n", kTool, vok::kVesperineVersion / 1000,
-                        vok::kVesperineVersion / 100 % 10, vok::kVesperineVersion / 10 % 10,
+            std::printf("%s %s (Vesperine %d)\n", kTool, vok::kVersionText.text,
                         static_cast<int>(vok::kVesperineVersion));
             return 0;
         case Command::Info: {
